@@ -26,6 +26,24 @@ const fs::path& sandbox() {
     return dir;
 }
 
+void enterSandbox() {
+    const fs::path& box = sandbox();
+    for (const char* sub : {"home", "config", "data", "runtime", "etc"}) fs::create_directories(box / sub);
+    fs::permissions(box / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("HOME", (box / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (box / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (box / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (box / "runtime").c_str(), 1);
+    setenv("SONDEL_USER_HIVE", (box / "config" / "user.reg").c_str(), 1);
+    setenv("SONDEL_MACHINE_HIVE", (box / "etc" / "system.reg").c_str(), 1);
+    setenv("SONDEL_VIRTUAL_CLOCK", "fast", 1);
+}
+
+void SandboxCleanup::TearDown() {
+    std::error_code ignored;
+    fs::remove_all(sandbox(), ignored);
+}
+
 fs::path freshDir(const std::string& name) {
     static int counter = 0;
     fs::path dir = sandbox() / "work" / (name + "-" + std::to_string(++counter));

@@ -1,6 +1,8 @@
 // Shared helpers of the test suite: a private folder per test process, files and commands.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,13 @@ namespace sondel::test {
 const std::filesystem::path& sandbox();
 // A fresh, empty folder inside the sandbox.
 std::filesystem::path freshDir(const std::string& name);
+// Points HOME, the hives and the XDG folders into the sandbox (called once by each test main).
+void enterSandbox();
+// Removes the sandbox when the test process ends.
+class SandboxCleanup : public ::testing::Environment {
+public:
+    void TearDown() override;
+};
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

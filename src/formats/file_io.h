@@ -3,15 +3,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-namespace sondel {
+#include "shell/file_handle.h"
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+namespace sondel {
 
 // Null when the file cannot be opened.
 FilePtr openForReading(const std::string& path);

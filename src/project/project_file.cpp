@@ -7,6 +7,7 @@
 #include "project/clip_store.h"
 #include "project/project_file_records.h"
 #include "project/project_file_replacement.h"
+#include "shell/file_handle.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
 #include "shell/text_limits.h"
@@ -130,10 +131,6 @@ void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
                         PromptIcon::Warning);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 int saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
@@ -157,7 +154,7 @@ int saveProject(Project& project, const std::string& path, Progress& progress, P
 
 int loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     std::error_code ec;
-    std::unique_ptr<std::FILE, FileCloser> file(fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr);
+    FilePtr file(fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr);
     const uintmax_t size = fs::file_size(path, ec);
     if (!file || ec) {
         prompts.message("Cannot open the file " + inQuotes(path) + " for reading.", kErrorTitle, PromptIcon::Warning);
