@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "commands/key_codes.h"
+
 namespace sondel::ui {
 
 CustomWindow::CustomWindow(QWidget* parent) : QWidget(parent) {
@@ -60,12 +62,41 @@ void CustomWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+int virtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad && key == Qt::Key_Plus) return keys::kNumpadAdd;
+    if (keypad && key == Qt::Key_Minus) return keys::kNumpadSubtract;
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return keys::kF1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return keys::kBack;
+        case Qt::Key_Tab: return keys::kTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return keys::kReturn;
+        case Qt::Key_Escape: return keys::kEscape;
+        case Qt::Key_Space: return keys::kSpace;
+        case Qt::Key_End: return keys::kEnd;
+        case Qt::Key_Home: return keys::kHome;
+        case Qt::Key_Left: return keys::kLeft;
+        case Qt::Key_Up: return keys::kUp;
+        case Qt::Key_Right: return keys::kRight;
+        case Qt::Key_Down: return keys::kDown;
+        case Qt::Key_Delete: return keys::kDelete;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 int keyFlagsOf(const QKeyEvent& event) {
-    int flags = event.key();
+    int flags = virtualKeyOf(event);
     const Qt::KeyboardModifiers mods = event.modifiers();
-    if (mods & Qt::ControlModifier) flags |= kCtrlFlag;
-    if (mods & Qt::AltModifier) flags |= kAltFlag;
-    if (mods & Qt::ShiftModifier) flags |= kShiftFlag;
+    if (mods & Qt::ControlModifier) flags |= keys::kCtrl;
+    if (mods & Qt::AltModifier) flags |= keys::kAlt;
+    if (mods & Qt::ShiftModifier) flags |= keys::kShift;
     return flags;
 }
 

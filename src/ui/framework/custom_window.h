@@ -5,11 +5,6 @@
 
 namespace sondel::ui {
 
-// Key flags combine a key code with these modifier bits, as the main window's key table does.
-inline constexpr int kCtrlFlag = 0x20000;
-inline constexpr int kAltFlag = 0x10000;
-inline constexpr int kShiftFlag = 0x40000;
-
 class CustomWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +35,8 @@ private:
     bool mouseInside_ = false;
 };
 
-// The key code and modifier flags of a key event.
+// The virtual key of a key event combined with its modifier flags (commands/key_codes.h); the key
+// alone is 0 when the key table has no code for it.
 int keyFlagsOf(const QKeyEvent& event);
 
 }  // namespace sondel::ui
