@@ -1,0 +1,11 @@
+// The start-up measurement of bench/: with SONDEL_QUIT_AFTER_PAINT set, the program prints the
+// milliseconds from its start to the window's first paint and quits.
+#pragma once
+
+class QWidget;
+
+namespace sondel::app {
+
+void quitAfterFirstPaintIfAsked(QWidget& window);
+
+}  // namespace sondel::app

@@ -1,0 +1,21 @@
+#include "mixer_role.h"
+
+#include "first_paint_probe.h"
+#include "instance_server.h"
+#include "shell/instance_channel.h"
+#include "sondel_window.h"
+
+namespace sondel::app {
+
+int runMixer(QApplication& application, const std::vector<std::string>& arguments, std::unique_ptr<StartLock> lock) {
+    SondelWindow window;
+    // Listening starts before the lock is released, so that a waiting starter finds this mixer.
+    const auto server = InstanceServer::listen(instanceChannelPath(), window);
+    quitAfterFirstPaintIfAsked(window);
+    window.showPlaced();
+    window.handleArguments(arguments);
+    lock.reset();
+    return application.exec();
+}
+
+}  // namespace sondel::app
