@@ -135,11 +135,11 @@ TEST(InstanceChannel, PeerOfAnotherUserIsRefused) {
         "import socket,sys\n"
         "s=socket.socket(socket.AF_UNIX)\n"
         "s.connect(sys.argv[1])\n"
-        "s.sendall(b'\\x66\\x04\\x00\\x00')\n"
-        "s.shutdown(socket.SHUT_WR)\n"
         "try:\n"
+        "    s.sendall(b'\\x66\\x04\\x00\\x00')\n"
+        "    s.shutdown(socket.SHUT_WR)\n"
         "    print('closed' if s.recv(1)==b'' else 'answered')\n"
-        "except ConnectionResetError:\n"
+        "except (BrokenPipeError, ConnectionResetError):\n"
         "    print('closed')\n";
     auto other = std::async(std::launch::async, [&] {
         return test::run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c",

@@ -11,6 +11,7 @@ class LazyApplication {
 public:
     LazyApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {}
     QApplication& get() {
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
         if (!application_) application_ = std::make_unique<QApplication>(argc_, argv_);
         return *application_;
     }

@@ -1,0 +1,116 @@
+// The running mixer's window and server against the real program started a second time, and against
+// the close request and messages of the wrong size.
+#include "instance_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <future>
+
+#include "commands/argument_block.h"
+#include "shell/settings_store.h"
+#include "sondel_window.h"
+#include "test_support.h"
+
+namespace sondel::app {
+namespace {
+
+class RunningMixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = InstanceServer::listen(instanceChannelPath(), window);
+        ASSERT_TRUE(server);
+        window.setArgumentHandler([this](const std::vector<std::string>& arguments) { received.push_back(arguments); });
+        window.showPlaced();
+    }
+
+    // Starts the program with the arguments in folder and runs this event loop until it has ended.
+    int startSecond(const QStringList& arguments, const QString& folder) {
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "none-at-all");  // a start that made a window would fail
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(folder);
+        second.start(SONDEL_PATH, arguments);
+        while (second.state() != QProcess::NotRunning) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            second.waitForFinished(10);
+        }
+        QCoreApplication::processEvents();
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    SondelWindow window;
+    std::unique_ptr<InstanceServer> server;
+    std::vector<std::vector<std::string>> received;
+};
+
+TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
+    const std::filesystem::path folder = test::freshDir("starter");
+    EXPECT_EQ(startSecond({"a.wav", "b.wav", "/music/c.mp3"}, QString::fromStdString(folder.string())), 0);
+    ASSERT_EQ(received.size(), 1u);
+    ASSERT_EQ(received[0].size(), 4u);
+    // Relative names are resolved in the folder where they were typed.
+    EXPECT_EQ(received[0][1], (folder / "a.wav").string());
+    EXPECT_EQ(received[0][2], (folder / "b.wav").string());
+    EXPECT_EQ(received[0][3], "/music/c.mp3");
+}
+
+TEST_F(RunningMixer, SwitchesTravelUnchanged) {
+    EXPECT_EQ(startSecond({"-block", "a.wav", "-install"}, "/"), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (std::vector<std::string>{received[0][0], "-block", "/a.wav", "-install"}));
+}
+
+TEST_F(RunningMixer, SecondStartWithoutArgumentsBringsTheWindowBack) {
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(startSecond({}, "/"), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].size(), 1u);
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Sends a message from another thread while this thread's event loop serves it.
+SendResult sendServed(const std::vector<uint8_t>& message) {
+    auto sender = std::async(std::launch::async, [&] { return sendToInstance(instanceChannelPath(), message, 10000); });
+    while (sender.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return sender.get();
+}
+
+TEST_F(RunningMixer, CloseRequestClosesTheWindowAndSavesItsPlacement) {
+    window.setGeometry(30, 40, 500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sendServed(closeRequestMessage()), SendResult::Delivered);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(SettingsStore::getInt("MainWindow", "Width", 0), window.normalGeometry().width());
+    EXPECT_EQ(SettingsStore::getInt("MainWindow", "Height", 0), window.normalGeometry().height());
+    EXPECT_FALSE(SettingsStore::getBool("MainWindow", "Maximized", true));
+}
+
+TEST_F(RunningMixer, MessagesOfAnyOtherSizeAreIgnored) {
+    std::vector<uint8_t> shorter = buildArgumentBlock({"sondel", "a.wav"});
+    shorter.pop_back();
+    std::vector<uint8_t> longer = buildArgumentBlock({"sondel", "a.wav"});
+    longer.push_back(0);
+    for (const auto& message : {shorter, longer, std::vector<uint8_t>{1, 2, 3}}) sendServed(message);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(SondelWindowPlacement, RestoredWithTheMinimumSize) {
+    saveWindowPlacement({60, 70, 100, 100, false});
+    SondelWindow window;
+    EXPECT_EQ(window.objectName(), "SondelMainWindow");
+    EXPECT_EQ(window.windowTitle(), "Sondel");
+    EXPECT_EQ(window.minimumSize(), QSize(280, 225));
+    EXPECT_EQ(window.geometry(), QRect(60, 70, 280, 225));
+    for (const char* name : {"X", "Y", "Width", "Height", "Maximized"}) SettingsStore::setString("MainWindow", name, "");
+}
+
+}  // namespace
+}  // namespace sondel::app
