@@ -170,12 +170,12 @@ void ClipWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClipWindow::leftDown(int x, int y) {
     lockShown_ = false;
+    inCaption_ = 0 <= y && y <= kCaptionHeight;
     if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
         setMultiSelected(true);
         mixWindow_.groupSelectedClip();
         return;
     }
-    inCaption_ = 0 <= y && y <= kCaptionHeight;
     if (!selected_ && 1 <= y && y < kCaptionHeight) return mixWindow_.selectClipWindow(this, true);
     if (inCaption_) return;
     anchor_ = xToTime(x);
