@@ -343,7 +343,7 @@ void MixWindow::paint(QPainter& painter, const QRect& rect) {
         QPen pen(kCursor);
         pen.setDashPattern({1, 1});
         painter.setPen(pen);
-        painter.drawLine(cursorX, rect.top(), cursorX, rect.bottom());
+        painter.drawLine(cursorX, 0, cursorX, height() - 1);  // the dots keep their phase in partial repaints
     }
 }
 
