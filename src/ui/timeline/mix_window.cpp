@@ -117,7 +117,7 @@ void MixWindow::selectClipWindow(ClipWindow* window, bool notify) {
     selectedClip_ = window;
     if (window) {
         window->setSelected(true);
-        window->raise();
+        stackBelowHeaders(*window);
     }
     if (notify) emit clipSelectionChanged();
 }
@@ -193,10 +193,20 @@ ClipWindow& MixWindow::addClipWindow(Clip& clip) {
     window->setCursorMs(cursorMs());
     window->setSelectionStartMs(selectionStartMs());
     window->setSelectionEndMs(selectionEndMs());
+    stackBelowHeaders(*window);
     window->show();
     clipWindows_.push_back(window);
     relayout(false);
     return *window;
+}
+
+// Clip windows stack under the headers, which are created on top in track order, so a clip that starts
+// before the view never covers them; the last one stacked is the top clip.
+void MixWindow::stackBelowHeaders(ClipWindow& window) {
+    if (trackHeaders_.empty())
+        window.raise();
+    else
+        window.stackUnder(trackHeaders_.front());
 }
 
 void MixWindow::clipInserted(Clip& clip, bool trackMuted) { addClipWindow(clip).setMutedTrack(trackMuted); }

@@ -131,6 +131,7 @@ private:
     void placeClipWindows();
     void placeClipWindow(ClipWindow& window);
     void destroyWindows();
+    void stackBelowHeaders(ClipWindow& window);
     QString firstFreeId(int base) const;
     void dragSelectedClip(int mouseX, int mouseY);
     void finishClipMove();

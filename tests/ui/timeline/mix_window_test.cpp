@@ -297,6 +297,17 @@ TEST_F(MixWindowTest, ZoomCommandsThroughTheTimelineControl) {
     EXPECT_EQ(windowOf(*bass).geometry(), QRect(552, 153, 256, 150));
 }
 
+TEST_F(MixWindowTest, ClipsBeforeTheViewStayUnderTheHeaders) {
+    mix.setView(2000, 8192);  // drums now begins left of the time area
+    mix.selectClip(drums, true);
+    project.addTrack();
+    addClip("Late", 1000, 4000, 1);
+    EXPECT_LT(windowOf(*drums).geometry().x(), 50);
+    EXPECT_EQ(mix.childAt(50, 40), mix.trackHeaderAt(0));
+    EXPECT_EQ(mix.childAt(50, 200), mix.trackHeaderAt(1));
+    EXPECT_EQ(mix.childAt(200, 40), &windowOf(*drums));
+}
+
 TEST_F(MixWindowTest, ScrollingMovesRowsAndTimes) {
     QSignalSpy verticalBar(&mix, &MixWindow::verticalBarChanged);
     mix.zoom(ZoomCommand::InVertically);  // 192-pixel rows, 1162 pixels in all
