@@ -1,0 +1,471 @@
+#include "ui/timeline/mix_window.h"
+
+#include <QContextMenuEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "shell/prompts.h"
+#include "ui/framework/line_height.h"
+#include "ui/timeline/clip_window.h"
+#include "ui/timeline/track_header.h"
+
+namespace sondel::ui {
+
+namespace {
+
+constexpr int kTimelineId = 103;
+constexpr int kFirstClipId = 200;
+constexpr int kFirstHeaderId = 500;
+const QColor kBackground(100, 102, 106);
+const QColor kSelectedRow(255, 255, 0);
+const QColor kCursor(255, 255, 17);
+const QColor kDisabled(128, 128, 128);
+constexpr int kCaptionFontPixels = 13;
+
+QString idName(int id) { return QStringLiteral("id%1").arg(id); }
+
+// The one-pixel outline just inside r.
+void frameRect(QPainter& painter, const QRect& r, const QColor& color) {
+    painter.fillRect(r.left(), r.top(), r.width(), 1, color);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, color);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), color);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), color);
+}
+
+}  // namespace
+
+MixWindow::MixWindow(QWidget* parent) : CustomWindow(parent) {
+    setObjectName(idName(kTimelineId));
+    geometry_.width = width();
+    geometry_.height = height();
+    relayout(true);
+}
+
+MixWindow::~MixWindow() {
+    if (project_ && project_->listener == this) project_->listener = nullptr;
+}
+
+// --- state shared with the clip windows ---
+
+void MixWindow::setCursor(int32_t ms) {
+    setCursorMs(ms);
+    for (ClipWindow* w : clipWindows_) w->setCursorMs(ms);
+}
+
+void MixWindow::setSelection(int32_t start, int32_t end) {
+    setSelectionStartMs(start);
+    setSelectionEndMs(end);
+    for (ClipWindow* w : clipWindows_) {
+        w->setSelectionStartMs(start);
+        w->setSelectionEndMs(end);
+    }
+}
+
+void MixWindow::setSelectionEverywhere(int32_t start, int32_t end) {
+    setSelection(start, end);
+    emit selectionChanged();
+}
+
+void MixWindow::setCursorTime(int32_t ms) {
+    setCursor(ms);
+    emit cursorMoved();
+}
+
+void MixWindow::repaintColumns(int32_t from, int32_t to) {
+    if (to < 0 || from >= width()) return;
+    update(QRect(from, 0, to - from + 1, height()));
+}
+
+void MixWindow::setMixLength(int32_t ms) {
+    const int32_t oldLength = geometry_.viewLength;
+    ui::setMixLength(geometry_, ms);
+    if (geometry_.viewLength != oldLength) placeClipWindows();
+    refreshHorizontalBar();
+    update();
+}
+
+void MixWindow::setView(int32_t start, int32_t end) {
+    ui::setView(geometry_, start, end);
+    placeClipWindows();
+    update();
+}
+
+// --- tracks and clips ---
+
+void MixWindow::selectTrack(int index) {
+    repaintRow(selectedTrack_);
+    selectedTrack_ = index;
+    repaintRow(selectedTrack_);
+}
+
+void MixWindow::selectRowAt(int y) {
+    const int row = rowAt(geometry_, y);
+    if (row < trackCount()) selectTrack(row);
+}
+
+void MixWindow::repaintRow(int row) {
+    update(QRect(0, rowTop(geometry_, row), width(), geometry_.trackHeight + 2));
+}
+
+Clip* MixWindow::selectedClip() const { return selectedClip_ ? &selectedClip_->clip() : nullptr; }
+
+void MixWindow::selectClip(Clip* clip, bool notify) { selectClipWindow(clip ? findClipWindow(*clip) : nullptr, notify); }
+
+void MixWindow::selectClipWindow(ClipWindow* window, bool notify) {
+    if (selectedClip_ && selectedClip_ != window) selectedClip_->setSelected(false);
+    selectedClip_ = window;
+    if (window) {
+        window->setSelected(true);
+        stackBelowHeaders(*window);
+    }
+    if (notify) emit clipSelectionChanged();
+}
+
+void MixWindow::groupSelectedClip() {
+    if (selectedClip_) selectedClip_->setMultiSelected(true);
+}
+
+void MixWindow::selectAllClips() {
+    for (ClipWindow* w : clipWindows_) w->setMultiSelected(true);
+}
+
+void MixWindow::selectAllClipsOfTrack(int index) {
+    for (ClipWindow* w : clipWindows_)
+        if (w->clip().trackNumber == index) w->setMultiSelected(true);
+}
+
+int MixWindow::hoverPointIndex() const { return selectedClip_ ? selectedClip_->hoverPointIndex() : -1; }
+
+void MixWindow::setSourceModified(Clip& clip, bool flag) {
+    if (ClipWindow* w = findClipWindow(clip)) w->setSourceModified(flag);
+}
+
+bool MixWindow::sourceModified(const Clip& clip) const {
+    const ClipWindow* w = findClipWindow(clip);
+    return w && w->sourceModified();
+}
+
+void MixWindow::setTrackMuted(int index, bool muted) {
+    for (ClipWindow* w : clipWindows_)
+        if (w->clip().trackNumber == index) w->setMutedTrack(muted);
+}
+
+void MixWindow::repaintClips() {
+    for (ClipWindow* w : clipWindows_) w->update();
+}
+
+QString MixWindow::firstFreeId(int base) const {
+    for (int id = base;; ++id)
+        if (!findChild<QWidget*>(idName(id), Qt::FindDirectChildrenOnly)) return idName(id);
+}
+
+void MixWindow::addTrackHeader(Track& track) {
+    auto* header = new TrackHeader(track, this);
+    header->setObjectName(firstFreeId(kFirstHeaderId));
+    header->show();
+    trackHeaders_.push_back(header);
+    geometry_.trackCount = trackCount();
+    relayout(false);
+}
+
+void MixWindow::removeTrackHeader(int index) {
+    if (index < 0 || index >= trackCount()) return;
+    delete trackHeaders_[static_cast<size_t>(index)];
+    trackHeaders_.erase(trackHeaders_.begin() + index);
+    geometry_.trackCount = trackCount();
+    relayout(false);
+}
+
+// The project renumbers the clips behind the removed track after telling us: place them once it has.
+void MixWindow::trackRemoved(int number) {
+    removeTrackHeader(number);
+    QMetaObject::invokeMethod(this, &MixWindow::placeClipWindows, Qt::QueuedConnection);
+}
+
+TrackHeader* MixWindow::trackHeaderAt(int index) const {
+    return index >= 0 && index < trackCount() ? trackHeaders_[static_cast<size_t>(index)] : nullptr;
+}
+
+ClipWindow& MixWindow::addClipWindow(Clip& clip) {
+    auto* window = new ClipWindow(clip, *this);
+    window->setObjectName(firstFreeId(kFirstClipId));
+    window->setCursorMs(cursorMs());
+    window->setSelectionStartMs(selectionStartMs());
+    window->setSelectionEndMs(selectionEndMs());
+    stackBelowHeaders(*window);
+    window->show();
+    clipWindows_.push_back(window);
+    relayout(false);
+    return *window;
+}
+
+// Clip windows stack under the headers, which are created on top in track order, so a clip that starts
+// before the view never covers them; the last one stacked is the top clip.
+void MixWindow::stackBelowHeaders(ClipWindow& window) {
+    if (trackHeaders_.empty())
+        window.raise();
+    else
+        window.stackUnder(trackHeaders_.front());
+}
+
+void MixWindow::clipInserted(Clip& clip, bool trackMuted) { addClipWindow(clip).setMutedTrack(trackMuted); }
+
+void MixWindow::removeClipWindow(const Clip& clip) {
+    ClipWindow* window = findClipWindow(clip);
+    if (!window) return;
+    if (window == selectedClip_) selectClipWindow(nullptr, false);
+    std::erase(clipWindows_, window);
+    delete window;
+    relayout(false);
+}
+
+ClipWindow* MixWindow::findClipWindow(const Clip& clip) const {
+    const auto it = std::find_if(clipWindows_.begin(), clipWindows_.end(), [&](ClipWindow* w) { return &w->clip() == &clip; });
+    return it != clipWindows_.end() ? *it : nullptr;
+}
+
+void MixWindow::destroyWindows() {
+    selectClipWindow(nullptr, false);
+    for (ClipWindow* w : clipWindows_) delete w;
+    for (TrackHeader* h : trackHeaders_) delete h;
+    clipWindows_.clear();
+    trackHeaders_.clear();
+    geometry_.trackCount = 0;
+}
+
+void MixWindow::rebuildWindows(Project& project) {
+    if (project_ && project_ != &project && project_->listener == this) project_->listener = nullptr;
+    project_ = &project;
+    project.listener = this;
+    destroyWindows();
+    for (const auto& track : project.tracks) addTrackHeader(*track);
+    for (const auto& clip : project.clips) {
+        const Track* track = project.trackAt(clip->trackNumber);
+        addClipWindow(*clip).setMutedTrack(track && track->mute);
+    }
+    setMixLength(project.mixLengthMs());
+}
+
+// --- layout ---
+
+void MixWindow::resizeEvent(QResizeEvent* event) {
+    geometry_.width = event->size().width();
+    geometry_.height = event->size().height();
+    relayout(true);
+}
+
+void MixWindow::relayout(bool fit) {
+    if (fit) geometry_.trackHeight = fittedTrackHeight(geometry_.height, trackCount(), lineHeight(this));
+    resetScrollWhenAllFit(geometry_);
+    placeHeaders();
+    placeClipWindows();
+    update();
+}
+
+void MixWindow::placeHeaders() {
+    for (int i = 0; i < trackCount(); ++i) {
+        const Placement p = headerPlacement(geometry_, i);
+        trackHeaders_[static_cast<size_t>(i)]->setGeometry(p.x, p.y, p.width, p.height);
+    }
+}
+
+void MixWindow::placeClipWindows() {
+    for (ClipWindow* w : clipWindows_) placeClipWindow(*w);
+}
+
+void MixWindow::placeClipWindow(ClipWindow& window) {
+    const Clip& clip = window.clip();
+    const ClipPlacement p = clipPlacement(geometry_, clip.start, clipLength(clip), clip.trackNumber);
+    window.setPixelWidth(p.pixelWidth);
+    window.setGeometry(p.window.x, p.window.y, p.window.width, p.window.height);
+}
+
+// --- zoom and scrolling ---
+
+void MixWindow::zoom(ZoomCommand command) {
+    const ZoomInputs in{cursorMs(), selectionStartMs(), selectionEndMs(), lineHeight(window())};
+    const ZoomResult result = ui::zoom(geometry_, command, in);
+    if (result.vertical) {
+        relayout(false);
+        refreshVerticalBar();
+    }
+    if (result.horizontal) {
+        placeClipWindows();
+        update();
+        refreshHorizontalBar();
+    }
+}
+
+void MixWindow::refreshHorizontalBar() {
+    const ScrollBarState bar = horizontalBar();
+    emit horizontalBarChanged(bar.position, bar.page);
+}
+
+void MixWindow::refreshVerticalBar() {
+    const ScrollBarState bar = verticalBar();
+    verticalPosition_ = boundedScrollPosition(verticalPosition_, bar.page);
+    emit verticalBarChanged(verticalPosition_, bar.page);
+}
+
+void MixWindow::repaintCursorAndSelection() {
+    const int32_t cursorX = timeToX(cursorMs());
+    repaintColumns(cursorX - 1, cursorX + 2);
+    repaintColumns(timeToX(selectionStartMs()) - 1, timeToX(selectionEndMs()) + 2);
+}
+
+void MixWindow::horizontalScrolled(int position) {
+    repaintCursorAndSelection();
+    geometry_.viewStart = viewStartAt(position, geometry_.mixLength);
+    repaintCursorAndSelection();
+    placeClipWindows();
+}
+
+void MixWindow::verticalScrolled(int position) {
+    verticalPosition_ = boundedScrollPosition(position, verticalBar().page);
+    geometry_.scrollY = scrollYAt(verticalPosition_, totalHeight());
+    update(QRect(kHeaderWidth, 0, width() - kHeaderWidth, height()));
+    placeHeaders();
+    placeClipWindows();
+}
+
+void MixWindow::wheel(int delta) {
+    verticalScrolled(verticalPosition_ + wheelStep(delta));
+    refreshVerticalBar();
+}
+
+void MixWindow::scrollToLastTrack() {
+    verticalScrolled(kScrollRange);
+    refreshVerticalBar();
+}
+
+// --- painting ---
+
+void MixWindow::paint(QPainter& painter, const QRect& rect) {
+    if (!isEnabled()) return painter.fillRect(rect, kDisabled);
+    painter.fillRect(rect, kBackground);
+    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
+    if (selTo > selFrom)
+        painter.fillRect(QRect(selFrom, 0, selTo - selFrom, height()) & rect, palette().color(QPalette::Highlight));
+    paintRows(painter, rect);
+    const int32_t cursorX = timeToX(cursorMs());
+    if (cursorX >= kHeaderWidth && cursorX >= rect.left() && cursorX <= rect.right()) {
+        QPen pen(kCursor);
+        pen.setDashPattern({1, 1});
+        painter.setPen(pen);
+        painter.drawLine(cursorX, 0, cursorX, height() - 1);  // the dots keep their phase in partial repaints
+    }
+}
+
+// Only the rows that cross the damaged rectangle: their line or frame and their number.
+void MixWindow::paintRows(QPainter& painter, const QRect& rect) {
+    QFont font = painter.font();
+    font.setPixelSize(kCaptionFontPixels);
+    font.setWeight(QFont::ExtraBold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const int th = geometry_.trackHeight;
+    for (int i = 0; i < trackCount(); ++i) {
+        const int y = rowTop(geometry_, i);
+        if (y > rect.bottom() || y + th + 1 < rect.top()) continue;
+        if (i == selectedTrack_)
+            frameRect(painter, QRect(QPoint(kHeaderWidth, y), QPoint(width() - 2, y + th)), kSelectedRow);
+        else
+            painter.fillRect(0, y, width(), 1, Qt::white);
+        painter.drawText(QRect(kHeaderWidth + 1, y + 1, width(), th), Qt::AlignLeft | Qt::AlignTop,
+                         QString::number(i + 1));
+    }
+    painter.fillRect(QRect(0, rowTop(geometry_, trackCount()), width(), 1) & rect, Qt::white);
+}
+
+// --- mouse ---
+
+void MixWindow::leftDown(int x, int y) {
+    selecting_ = true;
+    movingClip_ = false;
+    selectRowAt(y);
+    anchor_ = xToTime(geometry_, x);
+    setSelection(anchor_, anchor_);
+    if (selectedClip_) selectClipWindow(nullptr, true);
+    for (ClipWindow* w : clipWindows_) w->setMultiSelected(false);
+}
+
+void MixWindow::mouseMove(int x, int y) {
+    if (movingClip_) return dragSelectedClip(x, y);
+    if (!selecting_) return;
+    const int32_t t = xToTime(geometry_, x);
+    if (anchor_ < t)
+        setSelection(selectionStartMs(), t);
+    else
+        setSelection(t, selectionEndMs());
+    emit selectionChanged();
+}
+
+void MixWindow::leftUp(int x, int) {
+    unsetCursor();
+    if (movingClip_) return finishClipMove();
+    const int32_t t = xToTime(geometry_, x);
+    if (selecting_)
+        setSelection(std::min(anchor_, t), std::max(anchor_, t));
+    else
+        anchor_ = t;
+    setCursor(t);
+    emit cursorMoved();
+    selecting_ = false;
+}
+
+void MixWindow::dragSelectedClip(int mouseX, int mouseY) {
+    if (!selectedClip_) return;
+    ClipWindow& lead = *selectedClip_;
+    Clip& clip = lead.clip();
+    const int32_t s0 = clip.start;
+    const int k0 = clip.trackNumber;
+    const ClipDrag drag = dragClip(geometry_, mouseX, mouseY, lead.width(), lead.grabRatio());
+    moveClip(clip, drag.start, drag.track);
+    lead.move(drag.x, mouseY);
+    lead.update();
+    for (ClipWindow* w : clipWindows_) {
+        if (w == &lead || !w->multiSelected() || w->clip().locked) continue;
+        Clip& member = w->clip();
+        const MemberDrag m = dragGroupMember(geometry_, member.start, member.trackNumber, s0, k0, drag, mouseY);
+        moveClip(member, m.start, m.track);
+        w->move(m.x, m.y);
+    }
+}
+
+void MixWindow::linkToTrack(ClipWindow& window) {
+    const TrackHeader* header = trackHeaderAt(window.clip().trackNumber);
+    if (!header) return;
+    window.setMutedTrack(header->track().mute);
+    window.clip().trackEffects = &header->track().effects;
+}
+
+void MixWindow::finishClipMove() {
+    movingClip_ = false;
+    if (!selectedClip_) return;
+    ClipWindow& lead = *selectedClip_;
+    const Clip& clip = lead.clip();
+    for (ClipWindow* w : clipWindows_)
+        if (w == &lead || w->multiSelected()) linkToTrack(*w);
+    if (trackHeaderAt(clip.trackNumber)) emit projectChanged();
+    const DropResult drop = dropClip(geometry_, clip.start, clipLength(clip), lead.width(), clip.trackNumber);
+    if (drop.mixLength) setMixLength(*drop.mixLength);
+    placeClipWindows();
+    for (ClipWindow* w : clipWindows_)
+        if (w->multiSelected()) w->update();
+    emit clipMoved();
+    if (drop.addTrack) emit addTrackRequest();
+}
+
+void MixWindow::contextMenuEvent(QContextMenuEvent* event) { requestContextMenu(event->pos(), event->globalPos()); }
+
+void MixWindow::requestContextMenu(QPoint local, QPoint global) {
+    selectRowAt(local.y());
+    emit contextMenuRequested(global);
+}
+
+void MixWindow::showMessage(const std::string& text, const std::string& title) {
+    if (prompts_) prompts_->message(text, title, PromptIcon::Information);
+}
+
+}  // namespace sondel::ui

@@ -1,0 +1,158 @@
+// The timeline: track rows with their headers and clip windows, the cursor and the time selection, zoom
+// and scrolling, and moving clips between times and tracks with the mouse.
+#pragma once
+
+#include <QPoint>
+#include <string>
+#include <vector>
+
+#include "commands/timeline_control.h"
+#include "project/project.h"
+#include "ui/framework/custom_window.h"
+#include "ui/timeline/time_view.h"
+#include "ui/timeline/timeline_geometry.h"
+
+namespace sondel {
+class Prompts;
+}
+
+namespace sondel::ui {
+
+class ClipWindow;
+class TrackHeader;
+
+class MixWindow : public CustomWindow, public TimeView, public TimelineControl, public ProjectListener {
+    Q_OBJECT
+public:
+    explicit MixWindow(QWidget* parent = nullptr);
+    ~MixWindow() override;
+
+    // Where messages for the user go (the lock message of a clip); none shows nothing.
+    void setPrompts(Prompts* prompts) { prompts_ = prompts; }
+
+    // TimelineControl
+    int32_t cursor() const override { return cursorMs(); }
+    void setCursor(int32_t ms) override;
+    int32_t selectionStart() const override { return selectionStartMs(); }
+    int32_t selectionEnd() const override { return selectionEndMs(); }
+    void setSelection(int32_t start, int32_t end) override;
+    int32_t mixLength() const override { return geometry_.mixLength; }
+    void setMixLength(int32_t ms) override;
+    int selectedTrack() const override { return selectedTrack_; }
+    void selectTrack(int index) override;
+    Clip* selectedClip() const override;
+    void selectClip(Clip* clip, bool notify) override;
+    void selectAllClips() override;
+    void selectAllClipsOfTrack(int index) override;
+    int hoverPointIndex() const override;
+    void zoom(ZoomCommand command) override;
+    // Also makes this window the project's listener.
+    void rebuildWindows(Project& project) override;
+    void relayout(bool fit) override;
+    void repaintClips() override;
+    void scrollToLastTrack() override;
+    void setSourceModified(Clip& clip, bool flag) override;
+    bool sourceModified(const Clip& clip) const override;
+
+    // ProjectListener
+    void trackAdded(Track& track) override { addTrackHeader(track); }
+    void trackRemoved(int number) override;
+    void clipInserted(Clip& clip, bool trackMuted) override;
+    void clipRemoved(Clip& clip) override { removeClipWindow(clip); }
+
+    void addTrackHeader(Track& track);
+    // Nothing happens for a negative or missing index.
+    void removeTrackHeader(int index);
+    ClipWindow& addClipWindow(Clip& clip);
+    void removeClipWindow(const Clip& clip);
+    ClipWindow* findClipWindow(const Clip& clip) const;
+    TrackHeader* trackHeaderAt(int index) const;
+    const std::vector<ClipWindow*>& clipWindows() const { return clipWindows_; }
+    int trackCount() const { return static_cast<int>(trackHeaders_.size()); }
+    // Shades the clips of a track grey, or not, after its mute changed.
+    void setTrackMuted(int index, bool muted);
+    void repaintRow(int row);
+
+    void setView(int32_t start, int32_t end);
+    const TimelineGeometry& layoutState() const { return geometry_; }
+    int totalHeight() const { return ui::totalHeight(geometry_); }
+
+    // The scroll bars 90 (tracks) and 91 (time) of the main window, range 0..100.
+    ScrollBarState horizontalBar() const { return ui::horizontalBar(geometry_); }
+    ScrollBarState verticalBar() const { return {verticalPosition_, ui::verticalPage(geometry_)}; }
+    void horizontalScrolled(int position);
+    void verticalScrolled(int position);
+    // One wheel message over the main window: a step of the track bar.
+    void wheel(int delta);
+
+    // What a clip window asks of the timeline.
+    void selectClipWindow(ClipWindow* window, bool notify);
+    void startClipMove() { movingClip_ = true; }
+    bool movingClip() const { return movingClip_; }
+    void groupSelectedClip();
+    void setSelectionEverywhere(int32_t start, int32_t end);
+    void setCursorTime(int32_t ms);
+    void requestContextMenu(QPoint local, QPoint global);
+    void showMessage(const std::string& text, const std::string& title);
+
+signals:
+    void trackMuteChanged(int track);
+    void trackSoloChanged(int track);
+    void projectChanged();
+    void deleteClipRequest(Clip* clip);
+    void clipSelectionChanged();
+    void clipMoved();
+    void pointDragEnded();
+    void reloadClipRequest(Clip* clip);
+    void addTrackRequest();
+    void clipTrimmed();
+    void fadePointAdded();
+    void cursorMoved();       // code 2
+    void selectionChanged();  // code 8
+    // A right click: the main window opens menu 2 at this screen position.
+    void contextMenuRequested(QPoint globalPos);
+    void horizontalBarChanged(int position, int page);
+    void verticalBarChanged(int position, int page);
+
+protected:
+    int32_t timeToX(int32_t ms) const override { return ui::timeToX(geometry_, ms); }
+    void repaintColumns(int32_t from, int32_t to) override;
+
+    void paint(QPainter& painter, const QRect& rect) override;
+    void leftDown(int x, int y) override;
+    void mouseMove(int x, int y) override;
+    void leftUp(int x, int y) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void paintRows(QPainter& painter, const QRect& rect);
+    void placeHeaders();
+    void placeClipWindows();
+    void placeClipWindow(ClipWindow& window);
+    void destroyWindows();
+    void stackBelowHeaders(ClipWindow& window);
+    QString firstFreeId(int base) const;
+    void dragSelectedClip(int mouseX, int mouseY);
+    void finishClipMove();
+    // Gives a clip the mute shading and effect chain of the track it now lies on.
+    void linkToTrack(ClipWindow& window);
+    void selectRowAt(int y);
+    void refreshHorizontalBar();
+    void refreshVerticalBar();
+    void repaintCursorAndSelection();
+
+    TimelineGeometry geometry_;
+    Project* project_ = nullptr;
+    Prompts* prompts_ = nullptr;
+    std::vector<TrackHeader*> trackHeaders_;
+    std::vector<ClipWindow*> clipWindows_;
+    ClipWindow* selectedClip_ = nullptr;
+    int selectedTrack_ = 0;
+    int verticalPosition_ = 0;
+    bool selecting_ = false;
+    bool movingClip_ = false;
+    int32_t anchor_ = 0;
+};
+
+}  // namespace sondel::ui
