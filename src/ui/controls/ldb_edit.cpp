@@ -17,6 +17,7 @@ namespace {
 constexpr int kEditId = 100;
 constexpr int kThumbWidth = 12;
 constexpr int kRepaintMargin = 12;
+constexpr int kTrackTop = 2;  // the track runs from 2 below the top to 2 above the bottom
 
 const QColor kDisabled(128, 128, 128);
 const QColor kLowFill(153, 204, 102), kLowOutline(102, 153, 51);
@@ -80,15 +81,21 @@ LDBEdit::LDBEdit(bool compact, QWidget* parent) : CustomWindow(parent) {
 
 QSize LDBEdit::sizeHint() const { return {150, 20}; }
 
+int LDBEdit::editWidth() const {
+    return edit_ ? QFontMetrics(edit_->font()).horizontalAdvance(QStringLiteral("-00dB")) + 2 : 0;
+}
+
 LevelTrack LDBEdit::track() const {
-    int left = 1;
-    if (edit_) left = edit_->geometry().right() + 1 + 1;
+    const int left = edit_ ? 1 + editWidth() + 1 : 1;
     const int right = width() - 1;
     return LevelTrack{left, std::max(right - left, 0), minimum_, maximum_};
 }
 
+// 12 pixels centred on the value, kept inside the track, one pixel taller than the track at each end.
 QRect LDBEdit::thumbRect() const {
-    return QRect(QPoint(thumbLeft_, thumbTop_), QPoint(thumbLeft_ + kThumbWidth - 1, thumbBottom_ - 1));
+    const LevelTrack t = track();
+    const int left = std::max(std::min(t.xOf(level_) - kThumbWidth / 2, t.left + t.width - kThumbWidth), t.left);
+    return QRect(left, kTrackTop - 1, kThumbWidth, height() - 2 * kTrackTop + 2);
 }
 
 void LDBEdit::setLevel(int level) {
@@ -117,10 +124,7 @@ void LDBEdit::editTextChanged(const QString& text) {
 }
 
 void LDBEdit::resizeEvent(QResizeEvent* event) {
-    if (edit_) {
-        const int editWidth = QFontMetrics(edit_->font()).horizontalAdvance(QStringLiteral("-00dB")) + 2;
-        edit_->setGeometry(1, 1, editWidth, std::max(height() - 2, 0));
-    }
+    if (edit_) edit_->setGeometry(1, 1, editWidth(), std::max(height() - 2, 0));
     CustomWindow::resizeEvent(event);
 }
 
@@ -174,14 +178,12 @@ void LDBEdit::changeEvent(QEvent* event) {
 
 void LDBEdit::paint(QPainter& painter, const QRect& rect) {
     painter.fillRect(rect, palette().window());
-    const LevelTrack t = track();
-    const int top = 2;
-    const int bottom = height() - 2;
-    paintTrack(painter, t, top, bottom);
-    paintThumb(painter, t, top, bottom);
+    paintTrack(painter, kTrackTop, height() - kTrackTop);
+    paintThumb(painter);
 }
 
-void LDBEdit::paintTrack(QPainter& painter, const LevelTrack& t, int top, int bottom) {
+void LDBEdit::paintTrack(QPainter& painter, int top, int bottom) {
+    const LevelTrack t = track();
     const bool enabled = isEnabled();
     auto colour = [enabled](const QColor& c) { return enabled ? c : kDisabled; };
     const int valueX = t.xOf(level_);
@@ -192,12 +194,7 @@ void LDBEdit::paintTrack(QPainter& painter, const LevelTrack& t, int top, int bo
     fillFramed(painter, valueX, top, right, bottom, colour(kRestFill), colour(kRestOutline));
 }
 
-// The thumb: centred on the value inside the track, one pixel taller than the track at each end.
-void LDBEdit::paintThumb(QPainter& painter, const LevelTrack& t, int top, int bottom) {
-    const int right = t.left + t.width;
-    thumbLeft_ = std::max(std::min(t.xOf(level_) - kThumbWidth / 2, right - kThumbWidth), t.left);
-    thumbTop_ = top - 1;
-    thumbBottom_ = bottom + 1;
+void LDBEdit::paintThumb(QPainter& painter) {
     const QRect box = thumbRect();
     const bool enabled = isEnabled();
     const bool active = hot_ || dragging_ || hasFocus();

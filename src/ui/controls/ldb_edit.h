@@ -44,7 +44,6 @@ public:
     QLineEdit* edit() const { return edit_; }
 
     LevelTrack track() const;
-    // The thumb's rectangle as last painted.
     QRect thumbRect() const;
 
     QSize sizeHint() const override;
@@ -68,8 +67,9 @@ private:
     void storeLevel(int level);
     void editTextChanged(const QString& text);
     void setHot(bool hot);
-    void paintTrack(QPainter& painter, const LevelTrack& track, int top, int bottom);
-    void paintThumb(QPainter& painter, const LevelTrack& track, int top, int bottom);
+    int editWidth() const;
+    void paintTrack(QPainter& painter, int top, int bottom);
+    void paintThumb(QPainter& painter);
 
     int level_ = 0;
     int minimum_ = -36;
@@ -77,9 +77,6 @@ private:
     QLineEdit* edit_ = nullptr;
     bool hot_ = false;       // the mouse is over the thumb
     bool dragging_ = false;  // the left button went down on the control and is held
-    int thumbLeft_ = 0;
-    int thumbTop_ = 0;
-    int thumbBottom_ = 0;
 };
 
 }  // namespace sondel::ui

@@ -45,6 +45,7 @@ ProgressDialog::ProgressDialog(const QString& title, QWidget* parent) : QDialog(
     setControlId(cancelButton, kIdCancel);
     connect(cancelButton, &QPushButton::clicked, this, &ProgressDialog::cancel);
     layout->addWidget(cancelButton, 3, 1);
+    layout->setColumnStretch(0, 1);
     setMinimumWidth(340);
 }
 
