@@ -57,7 +57,7 @@ void IconButton::paintEvent(QPaintEvent*) {
 void IconButton::paintFace(QPainter& painter, bool sunken) {
     const QColor face = palette().color(QPalette::Button);
     const QRect box = rect();
-    const QRect ring = box.adjusted(1, 1, -2, -2);
+    const QRect ring = box.adjusted(1, 1, -1, -1);  // one pixel inside the outline
     if (sunken) {
         painter.fillRect(box, scaled(face, 1.05));
         paintEdge(painter, ring, palette().color(QPalette::Shadow), palette().color(QPalette::Light));
@@ -74,7 +74,7 @@ void IconButton::paintFace(QPainter& painter, bool sunken) {
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     if (hotButton() == this) {
         painter.setPen(kHotOutline);
-        painter.drawRect(ring);
+        painter.drawRect(ring.adjusted(0, 0, -1, -1));
     }
 }
 
