@@ -18,7 +18,7 @@ class PropertySheet : public QDialog {
 public:
     explicit PropertySheet(const QString& title, QWidget* parent = nullptr);
 
-    // The sheet takes the page; a page is initialised when it is first shown.
+    // The sheet takes the page; a page is initialised when it first becomes the current page.
     void addPage(DialogWindow* page, const QString& caption);
     int pageCount() const;
     DialogWindow* page(int index) const;
