@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <vector>
 
 #include "ui/controls/ldb_patterns.h"
@@ -59,6 +61,35 @@ TEST_F(Meter, NoChannelsIsBlackAndDisabledIsGrey) {
     EXPECT_EQ(shown({0}).pixelColor(50, 5), QColor(Qt::black));
     meter.setEnabled(false);
     EXPECT_EQ(shown({1, db(0)}).pixelColor(50, 5), QColor(128, 128, 128));
+}
+
+// A meter that keeps the region of each paint.
+class PaintRecordingMeter : public LDBDisplay {
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted += event->region();
+        LDBDisplay::paintEvent(event);
+    }
+};
+
+// From -12 to 0 dB on the second of two channels: columns x(-12) = 80 to x(0) + 1 = 121 of rows 8..15.
+TEST(MeterRepaint, OnlyTheChangedColumnsOfTheChangedChannel) {
+    PaintRecordingMeter meter;
+    meter.resize(161, 17);
+    meter.show();
+    meter.setLevels(std::vector<std::uint8_t>{2, db(-20), db(-12)});
+    QCoreApplication::processEvents();
+    meter.painted = QRegion();
+    meter.setLevels(std::vector<std::uint8_t>{2, db(-20), db(0)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meter.painted, QRegion(QRect(QPoint(80, 8), QPoint(121, 15))));
+    meter.painted = QRegion();
+    meter.setLevels(std::vector<std::uint8_t>{1, db(0)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meter.painted, QRegion(meter.rect()));
 }
 
 struct CountCase {
