@@ -36,7 +36,9 @@ protected:
         calls.push_back("cancel");
         return allowCancel;
     }
-    void command(int id, int code) override { calls.push_back("command " + std::to_string(id) + " " + std::to_string(code)); }
+    void command(int id, int code) override {
+        calls.push_back("command " + std::to_string(id) + " " + std::to_string(code));
+    }
     void afterMessage() override { calls.push_back("after"); }
     void onDestroy() override { calls.push_back("destroy"); }
 };

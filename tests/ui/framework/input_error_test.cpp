@@ -44,7 +44,8 @@ TEST_F(Balloon, FocusesTheControlAndPointsUnderItsCentreUntilTheNextKey) {
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_LE(balloon->width(), 300);
-    EXPECT_EQ(textsOf(balloon), (QStringList{QStringLiteral("Invalid value"), QStringLiteral("Please enter a number.")}));
+    const QStringList texts{QStringLiteral("Invalid value"), QStringLiteral("Please enter a number.")};
+    EXPECT_EQ(textsOf(balloon), texts);
     EXPECT_EQ(InputErrorBalloon::anchorOf(edit), edit->mapToGlobal(QPoint(50, 26)));
     EXPECT_TRUE(balloon->geometry().contains(InputErrorBalloon::anchorOf(edit)));
     QTest::keyClick(edit, Qt::Key_A);
