@@ -1,0 +1,163 @@
+#include "ui/main_window/control_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/controls/button_hover.h"
+#include "ui/controls/icon_button.h"
+#include "ui/controls/ldb_display.h"
+#include "ui/controls/ldb_edit.h"
+#include "ui/framework/dialog_window.h"
+#include "ui/framework/tooltips.h"
+#include "ui/resource_images.h"
+
+namespace sondel::ui {
+
+namespace {
+
+struct ButtonFace {
+    int id;
+    const char* bitmap;
+    const char* tip;
+    bool held;  // acts while held down (Rewind, Fast Forward)
+};
+
+constexpr ButtonFace kButtons[] = {
+    {114, "GoToStartBitmap", "Go To Start (Home)", false},
+    {115, "RewindBitmap", "Rewind (hold F7 or Left)", true},
+    {111, "PlayBitmap", "Play (F9)", false},
+    {112, "ScrubBitmap", "Scrub (Space)", false},
+    {113, "StopBitmap", "Stop (Esc)", false},
+    {116, "FastForwardBitmap", "Fast Forward (hold F8 or Right)", true},
+    {117, "GoToEndBitmap", "Go To End (End)", false},
+    {118, "RecordBitmap", "Record (F5)", false},
+    {119, "AddTrackBitmap", "Add Track (Ctrl+T)", false},
+    {120, "DeleteTrackBitmap", "Delete Selected Track (Shift+Del)", false},
+    {121, "MixTimeIncreaseBitmap", "Increase mix time (Ctrl+I)", false},
+    {122, "MixTimeDecreaseBitmap", "Decrease mix time (Ctrl+D)", false},
+    {125, "ZoomInBitmap", "Zoom In Horizontally (Ctrl+Plus)", false},
+    {126, "ZoomOutBitmap", "Zoom Out Horizontally (Ctrl+Minus)", false},
+    {127, "ZoomSelectionBitmap", "Zoom To Selection (Ctrl+Shift+S)", false},
+    {128, "ZoomFullBitmap", "Zoom Full Horizontally (Ctrl+Shift+F)", false},
+    {140, "VZoomInBitmap", "Zoom In Vertically (Shift+Plus)", false},
+    {141, "VZoomOutBitmap", "Zoom Out Vertically (Shift+Minus)", false},
+    {142, "VZoomFullBitmap", "Zoom To Full Vertically (Shift+F)", false},
+    {143, "ZoomOutAllBitmap", "Zoom Out Full Both Axes (Ctrl+F)", false},
+};
+
+const ButtonFace* faceOf(int id) {
+    for (const ButtonFace& face : kButtons)
+        if (face.id == id) return &face;
+    return nullptr;
+}
+
+constexpr int kButtonSize = 30;
+
+}  // namespace
+
+ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(10);
+    layout->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}));
+    layout->addWidget(makeDisplays());
+    layout->addWidget(makeLevels());
+    auto* editing = new QVBoxLayout;
+    editing->setSpacing(2);
+    editing->addWidget(makeButtonRow({119, 120, 121, 122}));
+    editing->addWidget(makeButtonRow({125, 126, 127, 128, 140, 141, 142, 143}));
+    layout->addLayout(editing);
+    layout->addStretch(1);
+}
+
+QWidget* ControlPanel::makeButtonRow(std::initializer_list<int> ids) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (const int id : ids) {
+        const ButtonFace& face = *faceOf(id);
+        auto* button = new IconButton(IconButton::Layout::Centred, row);
+        setControlId(button, id);
+        button->setFixedSize(kButtonSize, kButtonSize);
+        button->setIcon(resourceIcon(QStringLiteral("bitmaps/") + face.bitmap));
+        button->setIconSize(QSize(20, 20));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(face.tip);
+        if (face.held) {
+            connect(subclassPress(button), &ButtonHover::command, this, &ControlPanel::buttonCommand);
+        } else {
+            subclassHover(button);
+            connect(button, &QPushButton::clicked, this, [this, id] { emit buttonCommand(id, 0); });
+        }
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+QLabel* ControlPanel::makeDisplay(int id, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    setControlId(label, id);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(92);
+    return label;
+}
+
+QWidget* ControlPanel::makeDisplays() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    QLabel* position = makeDisplay(109, box);
+    QFont big = position->font();
+    big.setPixelSize(20);
+    big.setBold(true);
+    position->setFont(big);
+    position->setMinimumWidth(130);
+    grid->addWidget(position, 0, 0, 2, 1);
+    const struct {
+        int id;
+        const char* caption;
+        int row, column;
+    } displays[] = {{106, "Start", 0, 1}, {107, "End", 0, 3}, {108, "Sel Length", 1, 1}, {130, "File Length", 1, 3}};
+    for (const auto& d : displays) {
+        grid->addWidget(new QLabel(d.caption, box), d.row, d.column, Qt::AlignRight);
+        grid->addWidget(makeDisplay(d.id, box), d.row, d.column + 1);
+    }
+    return box;
+}
+
+QWidget* ControlPanel::makeLevels() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    masterVolume_ = new LDBEdit(false, box);
+    setControlId(masterVolume_, 102);
+    masterVolume_->setFixedSize(150, 20);
+    masterVolume_->setToolTip(QStringLiteral("Master volume"));
+    meter_ = new LDBDisplay(box);
+    setControlId(meter_, 101);
+    meter_->setFixedSize(150, 12);
+    envelopeMode_ = new QComboBox(box);
+    setControlId(envelopeMode_, 131);
+    envelopeMode_->addItems({QStringLiteral("Volume"), QStringLiteral("Pan")});
+    envelopeMode_->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(new QLabel(QStringLiteral("Volume"), box), 0, 0);
+    grid->addWidget(masterVolume_, 0, 1);
+    grid->addWidget(meter_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Envelope"), box), 2, 0);
+    grid->addWidget(envelopeMode_, 2, 1);
+    return box;
+}
+
+IconButton* ControlPanel::button(int id) const { return findChild<IconButton*>(QStringLiteral("id%1").arg(id)); }
+
+QLabel* ControlPanel::display(int id) const { return findChild<QLabel*>(QStringLiteral("id%1").arg(id)); }
+
+}  // namespace sondel::ui

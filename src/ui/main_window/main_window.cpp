@@ -1,0 +1,375 @@
+#include "ui/main_window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "commands/command_ids.h"
+#include "commands/menu_tables.h"
+#include "ui/controls/button_hover.h"
+#include "ui/controls/ldb_display.h"
+#include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/text_edit_dialog.h"
+#include "ui/framework/custom_window.h"
+#include "ui/framework/dialog_window.h"
+#include "ui/framework/progress_dialog.h"
+#include "ui/framework/shell_open.h"
+#include "ui/framework/show_help.h"
+#include "ui/main_window/control_panel.h"
+#include "ui/main_window/file_dialogs.h"
+#include "ui/resource_images.h"
+#include "ui/timeline/mix_window.h"
+#include "ui/timeline/timeline_geometry.h"
+
+namespace sondel::ui {
+
+namespace {
+
+// The placement of a first start: 1000 × 680, centred on the primary screen.
+WindowPlacement firstPlacement() {
+    WindowPlacement placement{0, 0, 1000, 680, false};
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        placement.width = std::min(placement.width, area.width());
+        placement.height = std::min(placement.height, area.height());
+        placement.x = area.x() + std::max(0, (area.width() - placement.width) / 2);
+        placement.y = area.y() + std::max(0, (area.height() - placement.height) / 2);
+    }
+    return placement;
+}
+
+// The pictures of the tool bar's buttons, by command.
+QString toolBitmap(int command) {
+    switch (command) {
+        case command::kLoadClips: return QStringLiteral("bitmaps/LoadClipBitmap");
+        case command::kLoadFromCd: return QStringLiteral("bitmaps/RipClipBitmap");
+        case command::kRecordClip: return QStringLiteral("bitmaps/RecordClipBitmap");
+        case command::kSaveAs: return QStringLiteral("bitmaps/SaveAsBitmap");
+        case command::kOptions: return QStringLiteral("bitmaps/OptionsBitmap");
+        case command::kHelpContents: return QStringLiteral("bitmaps/HelpBitmap");
+        default: return QStringLiteral("bitmaps/ToolLauncherBitmap");
+    }
+}
+
+QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
+
+}  // namespace
+
+MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(prompts_) {
+    setObjectName(QStringLiteral("SondelMainWindow"));
+    setWindowTitle(kProductName);
+    setWindowIcon(resourceIcon(QStringLiteral("icons/1")));
+    setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setCentralWidget(buildCentralArea());
+    commands_ = std::make_unique<MainCommands>(project_, history_, *timeline_, *this, prompts_);
+    buildMenus();
+    buildToolBar();
+    trackCountPart_ = new QLabel(this);
+    clipCountPart_ = new QLabel(this);
+    statusBar()->setObjectName(controlName(200));
+    statusBar()->addWidget(trackCountPart_, 1);
+    statusBar()->addWidget(clipCountPart_, 1);
+    connectTimeline();
+    connectPanel();
+    qApp->installEventFilter(this);
+    restored_ = restoreWindowPlacement(firstPlacement());
+    setGeometry(restored_.x, restored_.y, restored_.width, restored_.height);
+    timeline_->rebuildWindows(project_);
+    commands_->startUp();
+    QTimer::singleShot(100, this, &MainWindow::refreshAfterStart);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    project_.listener = nullptr;
+}
+
+QWidget* MainWindow::buildCentralArea() {
+    auto* area = new QWidget(this);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    timeline_ = new MixWindow(area);
+    timeline_->setPrompts(&prompts_);
+    trackBar_ = new QScrollBar(Qt::Vertical, area);
+    trackBar_->setObjectName(controlName(90));
+    timeBar_ = new QScrollBar(Qt::Horizontal, area);
+    timeBar_->setObjectName(controlName(91));
+    for (QScrollBar* bar : {trackBar_, timeBar_}) {
+        bar->setRange(0, 100);
+        bar->setFocusPolicy(Qt::NoFocus);
+    }
+    panel_ = new ControlPanel(area);
+    grid->addWidget(timeline_, 0, 0);
+    grid->addWidget(trackBar_, 0, 1);
+    grid->addWidget(timeBar_, 1, 0);
+    grid->addWidget(panel_, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+    return area;
+}
+
+void MainWindow::buildMenus() {
+    for (const Menu& menu : mainMenus()) menuBar()->addMenu(buildMenu(menu, MenuKind::MenuBar, this));
+}
+
+QMenu* MainWindow::buildMenu(const Menu& menu, MenuKind kind, QWidget* parent) {
+    auto* qmenu = new QMenu(QString::fromUtf8(menu.title), parent);
+    for (const MenuItem& item : menu.items) {
+        if (!item.caption) {
+            qmenu->addSeparator();
+            continue;
+        }
+        QAction* action = qmenu->addAction(QString::fromUtf8(item.caption).section('\t', 0, 0));
+        action->setObjectName(controlName(item.id));
+        action->setData(item.id);
+        action->setShortcut(QKeySequence(QString::fromUtf8(item.caption).section('\t', 1)));
+        // The key table acts on keys; the shortcut text is only shown.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+    connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu, kind] { prepareMenu(qmenu, kind); });
+    return qmenu;
+}
+
+void MainWindow::prepareMenu(QMenu* menu, MenuKind kind) {
+    const MenuContext context = commands_->menuContext(kind);
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        const ItemState state = commands_->itemState(action->data().toInt(), context);
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked || action->isChecked());
+        action->setChecked(state.checked);
+        if (state.caption) action->setText(QString::fromUtf8(state.caption).section('\t', 0, 0));
+    }
+}
+
+void MainWindow::buildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
+    toolBar_->setObjectName(QStringLiteral("MainToolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar_->setIconSize(QSize(20, 20));
+    for (const ToolButton& tool : toolButtons()) {
+        QAction* action = toolBar_->addAction(resourceIcon(toolBitmap(tool.command)), QString::fromUtf8(tool.caption));
+        action->setToolTip(QString::fromUtf8(*tool.tip ? tool.tip : tool.caption));
+        action->setObjectName(QStringLiteral("tool%1").arg(tool.command));
+        const int command = tool.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    }
+    connect(toolBar_, &QToolBar::visibilityChanged, this, [this] {
+        for (QAction* action : toolBar_->actions()) action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
+    });
+}
+
+void MainWindow::connectTimeline() {
+    MixWindow* t = timeline_;
+    connect(t, &MixWindow::clipMoved, this, [this] { commands_->clipMoved(); });
+    for (auto signal : {&MixWindow::pointDragEnded, &MixWindow::clipTrimmed, &MixWindow::fadePointAdded})
+        connect(t, signal, this, [this] { commands_->editFinished(); });
+    connect(t, &MixWindow::addTrackRequest, this, [this] { commands_->addTrackRequested(); });
+    connect(t, &MixWindow::deleteClipRequest, this, [this](Clip* clip) { commands_->deleteClipRequested(*clip); });
+    connect(t, &MixWindow::trackMuteChanged, this, [this] { commands_->trackMuteChanged(); });
+    connect(t, &MixWindow::trackSoloChanged, this, [this] { commands_->trackSoloChanged(); });
+    connect(t, &MixWindow::cursorMoved, this, [this] { commands_->cursorMoved(); });
+    connect(t, &MixWindow::selectionChanged, this, [this] { commands_->selectionChanged(); });
+    connect(t, &MixWindow::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
+    connect(t, &MixWindow::horizontalBarChanged, this, &MainWindow::setHorizontalBar);
+    connect(t, &MixWindow::verticalBarChanged, this, &MainWindow::setVerticalBar);
+    connect(timeBar_, &QScrollBar::valueChanged, t, &MixWindow::horizontalScrolled);
+    connect(trackBar_, &QScrollBar::valueChanged, t, &MixWindow::verticalScrolled);
+}
+
+void MainWindow::connectPanel() {
+    connect(panel_, &ControlPanel::buttonCommand, this, &MainWindow::panelButton);
+    QComboBox* mode = panel_->envelopeMode();
+    connect(mode, &QComboBox::activated, this, [this](int index) { commands_->setEnvelopeMode(index); });
+    // The master volume and the meter follow the player, which this build does not have yet.
+    panel_->masterVolume()->setEnabled(false);
+    panel_->meter()->setEnabled(false);
+}
+
+void MainWindow::panelButton(int id, int code) {
+    if (code != 0) return;  // held buttons act with the player
+    if (const int command = buttonCommand(id)) runCommand(command);
+}
+
+void MainWindow::runCommand(int command) {
+    commands_->execute(command);
+    for (QAction* action : toolBar_->actions())
+        action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
+}
+
+void MainWindow::showTimelineContextMenu(QPoint globalPos) {
+    QMenu* menu = buildMenu(timelineContextMenu(), MenuKind::Timeline, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void MainWindow::setHorizontalBar(int position, int page) {
+    const QSignalBlocker blocker(timeBar_);
+    timeBar_->setRange(0, std::max(0, 101 - page));
+    timeBar_->setPageStep(page);
+    timeBar_->setValue(position);
+}
+
+void MainWindow::setVerticalBar(int position, int page) {
+    const QSignalBlocker blocker(trackBar_);
+    trackBar_->setRange(0, std::max(0, 101 - page));
+    trackBar_->setPageStep(page);
+    trackBar_->setValue(position);
+}
+
+void MainWindow::refreshAfterStart() {
+    timeline_->relayout(true);
+    commands_->refresh();
+}
+
+// Keys reach the key table before the focused control; Space, Home and End in an edit box stay there.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) return handleKey(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::handleKey(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int flags = keyFlagsOf(*key);
+    if ((flags & 0xFFFF) == 0) return false;
+    if (event->type() == QEvent::KeyPress) return commands_->keyDown(flags, key->isAutoRepeat(), focusInEditBox());
+    return !key->isAutoRepeat() && commands_->keyUp(flags, focusInEditBox());
+}
+
+bool MainWindow::focusInEditBox() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    if (files.empty()) return;
+    const QPoint inTimeline = timeline_->mapFrom(this, event->position().toPoint());
+    const int row = timeline_->rect().contains(inTimeline) ? rowAt(timeline_->layoutState(), inTimeline.y()) : -1;
+    commands_->dropFiles(files, row);
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    timeline_->wheel(event->angleDelta().y());
+    event->accept();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    clearHotButton();
+    QMainWindow::mouseMoveEvent(event);
+}
+
+std::string MainWindow::chooseOpenFile(const FileDialogRequest& request) { return openFileDialog(this, request); }
+
+std::vector<std::string> MainWindow::chooseOpenFiles(const FileDialogRequest& request) {
+    return openFilesDialog(this, request);
+}
+
+std::string MainWindow::chooseSaveFile(const FileDialogRequest& request) { return saveFileDialog(this, request); }
+
+bool MainWindow::editText(const std::string& prompt, std::string& text) { return editTextInDialog(this, prompt, text); }
+
+int MainWindow::runJob(const std::string& title, const std::function<int(Progress&)>& job) {
+    return runWithProgress(QString::fromStdString(title), job, this);
+}
+
+void MainWindow::showDisplays(const WindowDisplays& displays) {
+    setWindowTitle(QString::fromStdString(displays.title));
+    trackCountPart_->setText(QString::fromStdString(displays.trackCount));
+    clipCountPart_->setText(QString::fromStdString(displays.clipCount));
+    const std::pair<int, const std::string&> texts[] = {{109, displays.position},
+                                                         {106, displays.selectionStart},
+                                                         {107, displays.selectionEnd},
+                                                         {108, displays.selectionLength},
+                                                         {130, displays.fileLength}};
+    for (const auto& [id, text] : texts) panel_->display(id)->setText(QString::fromStdString(text));
+    const ScrollBarState time = timeline_->horizontalBar();
+    setHorizontalBar(time.position, time.page);
+    const ScrollBarState tracks = timeline_->verticalBar();
+    setVerticalBar(tracks.position, tracks.page);
+}
+
+void MainWindow::showToolBar(bool shown) { toolBar_->setVisible(shown); }
+
+void MainWindow::showClipManager(bool) {}
+
+void MainWindow::setWaitCursor(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::openHelp(const std::string& topic) { showHelp(QString::fromStdString(topic)); }
+
+void MainWindow::openWebPage(const std::string& address) { openWithShell(QString::fromStdString(address)); }
+
+void MainWindow::closeWindow() {
+    closeAgreed_ = true;
+    close();
+}
+
+void MainWindow::deliverArguments(std::vector<std::string> arguments) {
+    if (arguments.size() == 1) bringToFront();
+    handleArguments(arguments);
+}
+
+void MainWindow::handleArguments(const std::vector<std::string>& arguments) { commands_->handleArguments(arguments); }
+
+void MainWindow::closeWithoutQuestions() { closeWindow(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closeAgreed_ && !commands_->mayClose()) return event->ignore();
+    saveWindowPlacement(placement());
+    event->accept();
+}
+
+void MainWindow::showPlaced() {
+    if (restored_.maximized)
+        showMaximized();
+    else
+        show();
+}
+
+WindowPlacement MainWindow::placement() const {
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    return {normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()};
+}
+
+void MainWindow::bringToFront() {
+    // Restoring from the minimised state keeps the maximised one.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace sondel::ui

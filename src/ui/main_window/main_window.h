@@ -1,0 +1,105 @@
+// The main window: menus, tool bar, the timeline with its scroll bars, the control strip and the status
+// bar, over the one project, its undo history and the command controller that every menu item, button,
+// key and drop ends in.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "commands/command_host.h"
+#include "commands/main_commands.h"
+#include "commands/start_up.h"
+#include "commands/window_placement.h"
+#include "export/stored_settings_host.h"
+#include "project/project.h"
+#include "project/undo_history.h"
+#include "ui/framework/qt_prompts.h"
+
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+
+namespace sondel::ui {
+
+class ControlPanel;
+class MixWindow;
+
+class MainWindow : public QMainWindow, public CommandHost, public ArgumentReceiver {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // Shows the window at its restored placement, maximised when it was.
+    void showPlaced();
+    // The window's own command line (argument 0 is the program).
+    void handleArguments(const std::vector<std::string>& arguments);
+
+    MainCommands& commands() { return *commands_; }
+    Project& project() { return project_; }
+    MixWindow& timeline() { return *timeline_; }
+
+    // CommandHost
+    std::string chooseOpenFile(const FileDialogRequest& request) override;
+    std::vector<std::string> chooseOpenFiles(const FileDialogRequest& request) override;
+    std::string chooseSaveFile(const FileDialogRequest& request) override;
+    bool editText(const std::string& prompt, std::string& text) override;
+    int runJob(const std::string& title, const std::function<int(Progress&)>& job) override;
+    ExportDialogHost& exportDialogs() override { return exportDialogs_; }
+    void showDisplays(const WindowDisplays& displays) override;
+    void showToolBar(bool shown) override;
+    void showClipManager(bool shown) override;
+    void setWaitCursor(bool on) override;
+    void openHelp(const std::string& topic) override;
+    void openWebPage(const std::string& address) override;
+    void closeWindow() override;
+
+    // ArgumentReceiver
+    void deliverArguments(std::vector<std::string> arguments) override;
+    void closeWithoutQuestions() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    QMenu* buildMenu(const Menu& menu, MenuKind kind, QWidget* parent);
+    void prepareMenu(QMenu* menu, MenuKind kind);
+    void buildToolBar();
+    QWidget* buildCentralArea();
+    void connectTimeline();
+    void connectPanel();
+    void showTimelineContextMenu(QPoint globalPos);
+    void runCommand(int command);
+    void panelButton(int id, int code);
+    bool handleKey(QObject* watched, QEvent* event);
+    bool focusInEditBox() const;
+    void setHorizontalBar(int position, int page);
+    void setVerticalBar(int position, int page);
+    void refreshAfterStart();
+    WindowPlacement placement() const;
+    void bringToFront();
+
+    Project project_;
+    UndoHistory history_;
+    QtPrompts prompts_;
+    StoredSettingsHost exportDialogs_;
+    MixWindow* timeline_ = nullptr;
+    ControlPanel* panel_ = nullptr;
+    QScrollBar* trackBar_ = nullptr;  // 90
+    QScrollBar* timeBar_ = nullptr;   // 91
+    QToolBar* toolBar_ = nullptr;
+    QLabel* trackCountPart_ = nullptr;
+    QLabel* clipCountPart_ = nullptr;
+    std::unique_ptr<MainCommands> commands_;
+    WindowPlacement restored_;
+    bool closeAgreed_ = false;
+};
+
+}  // namespace sondel::ui
