@@ -15,7 +15,7 @@ int8_t roundedDb(double db) { return static_cast<int8_t>(std::clamp<long>(std::l
 }  // namespace
 
 int8_t meanSquareLevel(const int32_t* samples, int frames, int channels, int channel) {
-    if (frames <= 0) return kSilentLevel;
+    if (frames <= 0) return kSilentDb;
     uint32_t high = 0, low = 0;
     for (int f = 0; f < frames; ++f) {
         const int64_t x = samples[f * channels + channel] >> 5;
@@ -26,7 +26,7 @@ int8_t meanSquareLevel(const int32_t* samples, int frames, int channels, int cha
     const uint32_t total = high + (low >> 13);
     const uint32_t count = static_cast<uint32_t>(frames);
     const uint32_t mean = total / count * 8192 + (total % count) * 8192 / count;
-    if (mean == 0) return kSilentLevel;
+    if (mean == 0) return kSilentDb;
     return roundedDb(10.0 * std::log10(mean / 8388626.0));
 }
 
@@ -36,7 +36,7 @@ int8_t peakLevel(const int32_t* samples, int frames, int channels, int channel) 
         const int32_t s = samples[f * channels + channel];
         peak = std::max(peak, s == INT32_MIN ? INT32_MAX : std::abs(s));
     }
-    if (peak == 0) return kSilentLevel;
+    if (peak == 0) return kSilentDb;
     return roundedDb(20.0 * std::log10(peak / 131072.0));
 }
 

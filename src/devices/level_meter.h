@@ -9,7 +9,7 @@
 namespace sondel {
 
 inline constexpr int kMaxLevels = 256;
-inline constexpr int8_t kSilentLevel = -127;
+inline constexpr int8_t kSilentDb = -127;
 
 struct Levels {
     uint8_t count = 0;

@@ -18,7 +18,7 @@ constexpr int32_t kFallbackRates[] = {44100, 22050, 11025, 8000};
 
 // The larger of the first two channel levels.
 int loudnessOf(const Levels& levels) {
-    if (levels.count == 0) return kSilentLevel;
+    if (levels.count == 0) return kSilentDb;
     return levels.count == 1 ? levels.db[0] : std::max(levels.db[0], levels.db[1]);
 }
 
