@@ -1,5 +1,7 @@
 #include "devices/sound_devices.h"
 
+#include "shell/settings_store.h"
+
 namespace sondel {
 
 namespace {
@@ -20,5 +22,21 @@ int findOutputDevice(const std::string& name) { return findIn(outputDeviceNames(
 int findInputDevice(const std::string& name) { return findIn(inputDeviceNames(), name); }
 std::string outputDeviceName(int index) { return nameIn(outputDeviceNames(), index, kDefaultSoundOut); }
 std::string inputDeviceName(int index) { return nameIn(inputDeviceNames(), index, kDefaultSoundIn); }
+
+std::vector<std::string> listOutputDevices() {
+    std::vector<std::string> entries{kDefaultSoundOut};
+    for (std::string& name : outputDeviceNames()) entries.push_back(std::move(name));
+    return entries;
+}
+
+std::vector<std::string> listInputDevices() {
+    std::vector<std::string> entries{kDefaultSoundIn};
+    for (std::string& name : inputDeviceNames()) entries.push_back(std::move(name));
+    return entries;
+}
+
+int playbackDevice() {
+    return findOutputDevice(SettingsStore::getString(settings::kSection, settings::kSoundOutDevice, kDefaultSoundOut));
+}
 
 }  // namespace sondel

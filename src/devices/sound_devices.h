@@ -22,4 +22,10 @@ int findInputDevice(const std::string& name);
 std::string outputDeviceName(int index);
 std::string inputDeviceName(int index);
 
+// The entries of a device list: the default text first, then every present device (item n = index n).
+std::vector<std::string> listOutputDevices();
+std::vector<std::string> listInputDevices();
+// The output device for playback: the one named by the setting "SoundOutDevice", else the default.
+int playbackDevice();
+
 }  // namespace sondel

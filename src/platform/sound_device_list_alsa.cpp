@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "devices/sound_devices.h"
+#include "platform/sound_platform.h"
 #include "shell/text_limits.h"
 
 namespace sondel {
 
 namespace {
-
-constexpr const char* kVirtualSoundOut = "Virtual Sound Out";
-constexpr const char* kVirtualSoundIn = "Virtual Sound In";
 
 std::string hintText(void* hint, const char* id) {
     char* text = snd_device_name_get_hint(hint, id);
@@ -29,32 +27,31 @@ std::string deviceName(void* hint) {
     return cutUtf8(description.substr(0, description.find('\n')), kMaxDeviceNameBytes);
 }
 
-// Devices whose direction is the given one ("Output" or "Input"), or both.
-std::vector<std::string> alsaDevices(const std::string& direction) {
+std::vector<std::string> namesOf(const std::vector<AlsaPcm>& devices, const char* virtualName) {
     std::vector<std::string> names;
-    void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) != 0) return names;
-    for (void** hint = hints; *hint; ++hint) {
-        const std::string io = hintText(*hint, "IOID");
-        const std::string name = hintText(*hint, "NAME");
-        if ((io.empty() || io == direction) && name != "null") names.push_back(deviceName(*hint));
-    }
-    snd_device_name_free_hint(hints);
+    for (const AlsaPcm& device : devices) names.push_back(device.name);
+    names.push_back(virtualName);
     return names;
 }
 
 }  // namespace
 
-std::vector<std::string> outputDeviceNames() {
-    std::vector<std::string> names = alsaDevices("Output");
-    names.push_back(kVirtualSoundOut);
-    return names;
+// Devices whose direction is the given one, or both.
+std::vector<AlsaPcm> alsaPcmDevices(bool input) {
+    const std::string direction = input ? "Input" : "Output";
+    std::vector<AlsaPcm> devices;
+    void** hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) != 0) return devices;
+    for (void** hint = hints; *hint; ++hint) {
+        const std::string io = hintText(*hint, "IOID");
+        const std::string name = hintText(*hint, "NAME");
+        if ((io.empty() || io == direction) && !name.empty() && name != "null") devices.push_back({deviceName(*hint), name});
+    }
+    snd_device_name_free_hint(hints);
+    return devices;
 }
 
-std::vector<std::string> inputDeviceNames() {
-    std::vector<std::string> names = alsaDevices("Input");
-    names.push_back(kVirtualSoundIn);
-    return names;
-}
+std::vector<std::string> outputDeviceNames() { return namesOf(alsaPcmDevices(false), kVirtualSoundOut); }
+std::vector<std::string> inputDeviceNames() { return namesOf(alsaPcmDevices(true), kVirtualSoundIn); }
 
 }  // namespace sondel

@@ -1,0 +1,97 @@
+// The transport commands of the main window over the project, the timeline and the player: Play, Scrub,
+// Stop (placing recordings, with punch-in replacement), Record, Go To Start and End, held Rewind and Fast
+// Forward, the master volume, and the window's reactions to the player's notifications.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "commands/timeline_control.h"
+#include "devices/player.h"
+#include "devices/recorder.h"
+#include "project/project.h"
+#include "project/undo_history.h"
+#include "shell/prompts.h"
+
+namespace sondel {
+
+inline constexpr const char* kCannotOpenForPlaying = "Cannot open sound device for playing.";
+inline constexpr const char* kProductTitle = "Sondel";
+inline constexpr const char* kPressRecButtons =
+    "Please press the Rec button(s) of the track(s) you want to record and try again.";
+inline constexpr const char* kSelectRecordTracks = "Select Record Track(s)";
+inline constexpr const char* kCannotWriteRecording =
+    "The recording could not be written (the disk may be full). What was recorded before is kept.";
+inline constexpr int32_t kCueRampMs = 8000;
+
+// What the transport shows in the main window.
+class TransportView {
+public:
+    virtual ~TransportView() = default;
+    // Play (111) pressed while the player is open and not scrubbing, Scrub (112) while scrubbing; playing
+    // says whether Play shows bitmap 7 and Stop "StopBitmap" (else Play shows "PlayBitmap").
+    virtual void showTransport(bool playPressed, bool scrubPressed, bool playing) = 0;
+    // The level display (101); one channel at -127 is silence.
+    virtual void showLevels(const Levels& levels) = 0;
+    // The position and selection displays after the cursor moved.
+    virtual void refreshPosition() = 0;
+    // Every display after recordings were placed.
+    virtual void refreshDisplays() = 0;
+    // The track header that hears track n's recorder, or null.
+    virtual RecorderListener* recorderListener(int track) = 0;
+};
+
+class TransportCommands final : private PlayerListener {
+public:
+    TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
+                      Notifier& notifier, TransportView& view);
+    ~TransportCommands() override;
+
+    void play();
+    void scrub();
+    // Stops the player and places what the recorders hold.
+    void stop();
+    // The Esc key: stops the player only.
+    void stopPlayer() { player_.close(); }
+    void record();
+    void goToStart();
+    void goToEnd();
+    void cuePress(bool forward);
+    void cueRelease();
+    // The master volume edit (102): its first value, and a change of it.
+    int masterVolume() const;
+    void setMasterVolume(int dB);
+
+    Player& player() { return player_; }
+    bool recording() const { return !takes_.empty(); }
+
+private:
+    struct Take;
+    enum Resume { kResumeNothing = 0, kResumeScrub = 1, kResumePlay = 2 };
+
+    bool startPlayer(AudioSourcePtr mix);
+    void placeRecording(Take& take);
+    bool punchClips(int track, const ClipAudio& recording);
+    void refreshTransport(bool playing);
+
+    void onStarted(int) override;
+    void onStopped(int) override;
+    void onScrubStarted(int) override;
+    void onDeviceLost(int) override;
+    void onPosition(int32_t ms, int) override;
+    void onLevels(const Levels& levels, int) override;
+
+    Project& project_;
+    UndoHistory& undo_;
+    TimelineControl& timeline_;
+    Prompts& prompts_;
+    Notifier& notifier_;
+    TransportView& view_;
+    Player player_;
+    std::vector<std::unique_ptr<Take>> takes_;
+    int32_t recordStart_ = 0;
+    Resume cueResume_ = kResumeNothing;
+    bool cueing_ = false;
+};
+
+}  // namespace sondel
