@@ -15,8 +15,11 @@ void onInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-// Ctrl+C cancels the running job, as the dialog's Cancel button does.
-ConsoleProgress::ConsoleProgress() : terminal_(isatty(STDERR_FILENO) != 0) { std::signal(SIGINT, onInterrupt); }
+// Ctrl+C, a termination request and a hang-up cancel the running job, as the dialog's Cancel button does,
+// so that it cleans up behind itself.
+ConsoleProgress::ConsoleProgress() : terminal_(isatty(STDERR_FILENO) != 0) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onInterrupt);
+}
 
 ConsoleProgress::~ConsoleProgress() {
     if (terminal_ && percent_ >= 0) std::fputc('\n', stderr);
