@@ -63,10 +63,8 @@ private:
 
 }  // namespace
 
-std::string ownerMark() {
-    static const std::string mark = std::to_string(getpid()) + "-" + startTimeOf(getpid());
-    return mark;
-}
+// Not kept: a forked child is a process of its own.
+std::string ownerMark() { return std::to_string(getpid()) + "-" + startTimeOf(getpid()); }
 
 std::unique_ptr<OwnerHold> holdOwned(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);

@@ -54,6 +54,7 @@ bool ConsoleProgress::waitPumping(int ms) {
 }
 
 void ConsolePrompts::message(const std::string& text, const std::string& title, PromptIcon) {
+    ++shown_;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 

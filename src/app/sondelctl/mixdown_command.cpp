@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/sondelctl/command.h"
+#include "app/sondelctl/failure_reasons.h"
 #include "app/sondelctl/private_clip_store.h"
 #include "app/sondelctl/project_description.h"
 #include "app/sondelctl/raw_output.h"
@@ -18,22 +19,24 @@ namespace {
 constexpr const char* kUsage = "mixdown PROJECT OUT [--raw-s32]";
 
 int openProject(const std::string& path, Project& project, Progress& progress, Prompts& prompts) {
-    if (std::filesystem::path(path).extension() == ".sdpr") return loadProject(project, path, progress, prompts);
+    if (isProjectFile(path)) return loadProject(project, path, progress, prompts);
     std::string error;
     const int built = buildProjectFromDescriptionFile(path, project, progress, prompts, error);
-    if (!error.empty()) std::fprintf(stderr, "sondelctl: %s: %s\n", path.c_str(), error.c_str());
+    if (!error.empty()) sayFailure(path, error);
     return built;
 }
 
 int mixdownCommand(const Args& args) {
     const bool raw = args.size() == 3 && args[2] == "--raw-s32";
     if (args.size() != 2 && !raw) return usageError(kUsage);
-    return runWithPrivateStore([&](Project& project, Progress& progress, Prompts& prompts) {
+    return runWithPrivateStore([&](Project& project, Progress& progress, ConsolePrompts& prompts) {
         if (const int opened = openProject(args[0], project, progress, prompts); opened != kJobDone) return opened;
         if (raw) return writeRawS32(*makeProjectMix(project), args[1], progress);
         StoredSettingsHost host(prompts);
         progress.setLine(0, kSavingProject);
-        return mixdown(project, args[1], host, progress, prompts);
+        const int mixed = mixdown(project, args[1], host, progress, prompts);
+        if (mixed == kJobFailed && prompts.messagesShown() == 0) sayFailure(args[1], abandonedExportReason(args[1]));
+        return mixed;
     });
 }
 

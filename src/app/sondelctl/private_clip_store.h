@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sondelctl/console_host.h"
 #include "project/project.h"
 #include "shell/progress.h"
 #include "shell/owned_files.h"
@@ -30,7 +31,7 @@ private:
     std::unique_ptr<OwnerHold> hold_;
 };
 
-using ProjectJob = std::function<int(Project&, Progress&, Prompts&)>;
+using ProjectJob = std::function<int(Project&, Progress&, ConsolePrompts&)>;
 
 // Runs a job on an empty project whose audio lives in a clip store of this run only, with the console's
 // progress and prompts; a store folder that cannot be made fails the job, and a job that a signal
