@@ -577,9 +577,11 @@ TEST_F(ProjectFile, TextThatIsNotUtf8LoadsWithEachBadByteReplaced) {
 // The reference file with its only track plain (levels 0/0, no effect) and the first clip on track
 // clipTrack, so a clip on a missing track can be compared with the same clip on a track at 0/0.
 Bytes plainTrackFile(uint8_t clipTrack) {
-    const Bytes track = stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("") + le32(0) + le32(0) + Bytes{0};
-    const Bytes clip = stringBytes("A") + Bytes{0, clipTrack} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} +
-                       le32(3) + le32(40000) + le32(-80000) + le32(120000);
+    const Bytes track =
+        stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("[Default Sound In]") + le32(0) + le32(0) + Bytes{0};
+    constexpr int kFrames = 160;  // 20 ms
+    Bytes clip = stringBytes("A") + Bytes{0, clipTrack} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} + le32(kFrames);
+    for (int f = 0; f < kFrames; ++f) clip = clip + le32((f % 16 - 8) * 20000);
     return Bytes{1, 1} + track + Bytes{1} + clip;
 }
 
