@@ -79,7 +79,7 @@ HiveText HiveText::parse(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             hive.sections_.push_back({line.substr(1, line.size() - 2), {}});
             continue;
