@@ -158,7 +158,7 @@ constexpr mode_t kNewHiveMode = 0644;
 
 struct HiveFile {
     std::string text;
-    mode_t mode = kNewHiveMode;  // kept when the file is rewritten
+    std::optional<mode_t> mode;  // an existing file's, kept when it is rewritten
 };
 
 // Reads up to size bytes into out: how many came before the end of the file, or -1 when a read fails.
@@ -221,11 +221,12 @@ private:
     int fd_ = -1;
 };
 
-bool writeAtomically(const std::string& path, const std::string& text, mode_t mode) {
+// A new hive gets 0644 less the umask; a rewritten one keeps its mode, whatever the umask.
+bool writeAtomically(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
     std::string temp = path + ".new-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode.value_or(kNewHiveMode));
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;  // the mode as it was, whatever the umask
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         ok = n > 0;

@@ -26,7 +26,8 @@ PrivateClipStore::PrivateClipStore() {
     if (!mkdtemp(pattern.data())) return;
     hold_ = holdOwned(pattern);
     if (!hold_) {
-        fs::remove(pattern);
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
         return;
     }
     folder_ = pattern;

@@ -9,8 +9,8 @@
 
 #include "app/sondelctl/console_host.h"
 #include "project/project.h"
-#include "shell/progress.h"
 #include "shell/owned_files.h"
+#include "shell/progress.h"
 #include "shell/prompts.h"
 
 namespace sondel::ctl {
