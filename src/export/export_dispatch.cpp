@@ -113,6 +113,8 @@ bool chooseExportSettings(const std::string& extension, ExportDialogHost& host) 
     return row && row->settings(host);
 }
 
+bool hasExportWriter(const std::string& extension) { return rowFor(extension) != nullptr; }
+
 AudioSinkPtr createExportWriter(const std::string& path) {
     const ExportRow* row = rowFor(fileExtension(path));
     return row ? row->writer(path) : AudioSinkPtr();

@@ -23,6 +23,9 @@ namespace sondel {
 // message.
 bool chooseExportSettings(const std::string& extension, ExportDialogHost& host);
 
+// Whether an extension (in any case, with its ".") has a writer.
+bool hasExportWriter(const std::string& extension);
+
 // The writer for the path's extension, from the stored settings; a NullSink for an extension without one.
 AudioSinkPtr createExportWriter(const std::string& path);
 

@@ -189,7 +189,13 @@ int importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts
     const int result = openAudioFile(request.path, progress, prompts, source, &opened);
     if (result != kJobDone) return result;
     const std::string caption = opened.fileChannels > 2 ? loading + downmixNote(opened.fileChannels) : loading;
-    return copyToStore(progress, caption, source, *request.targetAudio);
+    const int copied = copyToStore(progress, caption, source, *request.targetAudio);
+    // A usable source that did not arrive means the store could not take it (a full disk).
+    if (copied == kJobFailed && source->status == kStatusOk)
+        prompts.message("Cannot write the audio of the file \"" + request.path + "\" into the folder \"" + storeFolder() +
+                            "\".",
+                        "Error", PromptIcon::Warning);
+    return copied;
 }
 
 }  // namespace sondel

@@ -36,7 +36,7 @@ int openAudioFile(const std::string& path, Progress& progress, Prompts& prompts,
                   OpenedAudio* opened = nullptr);
 
 // Imports the file into request.targetAudio inside the "Loading Track" progress dialog: 0 done,
-// 1 cancelled, 2 the file cannot be read.
+// 1 cancelled, 2 the file cannot be read or the clip store cannot take its audio (which is then said).
 int importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts);
 
 }  // namespace sondel

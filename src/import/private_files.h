@@ -8,7 +8,8 @@
 namespace sondel {
 
 // The user's private temporary folder ($XDG_RUNTIME_DIR/sondel, else /tmp/sondel-UID), created with
-// mode 0700 when missing. Empty when it cannot be made or a folder there is not the user's own and private.
+// mode 0700 when missing; when a folder there is not the user's own, a numbered one beside it. Empty when
+// none can be made.
 std::string privateTempFolder();
 
 // A lock file created anew and held exclusively; deleted when released.

@@ -1,8 +1,7 @@
 #include "mix/mixdown.h"
 
-#include <filesystem>
-
 #include "export/export_dispatch.h"
+#include "formats/format_choice.h"
 #include "mix/project_mix.h"
 #include "mix/render_job.h"
 
@@ -10,7 +9,8 @@ namespace sondel {
 
 int exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
                  ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts) {
-    if (!chooseExportSettings(std::filesystem::path(path).extension().string(), settingsHost)) return kJobFailed;
+    // The extension by the last "." of the file name, as the writer finds it.
+    if (!chooseExportSettings(fileExtension(path), settingsHost)) return kJobFailed;
     AudioSourcePtr source = makeSource();
     AudioSinkPtr writer = createExportWriter(path);
     if (writer->status & 1) {

@@ -22,6 +22,7 @@ int renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr si
         const int frames = static_cast<int>(std::min<int64_t>(kBlockFrames, total - done));
         source->read(block.data(), frames);
         sink->write(block.data(), frames);
+        if (sink->status & 1) return kJobFailed;  // the disk is full or the output went away
         done += frames;
         progress.setFraction(static_cast<double>(done) / static_cast<double>(total));
     }

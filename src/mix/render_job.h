@@ -12,7 +12,7 @@ class Progress;
 
 inline constexpr const char* kPleaseWait = "Please wait...";
 
-// 0 done, 1 cancelled, 2 source or sink not usable.
+// 0 done, 1 cancelled, 2 source or sink not usable (also when a write into the sink fails).
 int renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr sink, Progress& progress);
 
 }  // namespace sondel

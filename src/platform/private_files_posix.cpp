@@ -14,6 +14,8 @@ namespace sondel {
 
 namespace {
 
+constexpr int kFallbackFolders = 64;
+
 std::string tempFolderPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/') return std::string(runtime) + "/sondel";
@@ -50,10 +52,16 @@ bool sameFile(int fd, const std::string& path) {
 
 }  // namespace
 
+// The default place, or when another user holds it (or it is not private), the first of "PLACE-1",
+// "PLACE-2", … that is this user's own; the same numbered folder is found again by later runs.
 std::string privateTempFolder() {
-    const std::string path = tempFolderPath();
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return makePrivate(path) ? path : std::string();
+    const std::string base = tempFolderPath();
+    for (int n = 0; n <= kFallbackFolders; ++n) {
+        const std::string path = n == 0 ? base : base + "-" + std::to_string(n);
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) continue;
+        if (makePrivate(path)) return path;
+    }
+    return {};
 }
 
 LockResult holdLockFile(const std::string& path, std::unique_ptr<HeldLockFile>& held) {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "shell/registry.h"
@@ -27,6 +29,10 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Line breaks inside names and values are written as \n and \r; any other escaped character stands
+// for itself (\\ and \").
+char unescaped(char c) { return c == 'n' ? '\n' : c == 'r' ? '\r' : c; }
+
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the closing quote.
 bool readQuoted(const std::string& text, size_t& pos, std::string& out) {
     if (pos >= text.size() || text[pos] != '"') return false;
@@ -34,7 +40,7 @@ bool readQuoted(const std::string& text, size_t& pos, std::string& out) {
     for (++pos; pos < text.size(); ++pos) {
         char c = text[pos];
         if (c == '\\' && pos + 1 < text.size()) {
-            out += text[++pos];
+            out += unescaped(text[++pos]);
         } else if (c == '"') {
             ++pos;
             return true;
@@ -48,8 +54,10 @@ bool readQuoted(const std::string& text, size_t& pos, std::string& out) {
 std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\\' || c == '"') out += {'\\', c};
+        else out += c;
     }
     return out + "\"";
 }
@@ -71,7 +79,7 @@ HiveText HiveText::parse(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             hive.sections_.push_back({line.substr(1, line.size() - 2), {}});
             continue;
@@ -144,9 +152,54 @@ std::string machineHivePath() { return envOr("SONDEL_MACHINE_HIVE", "/etc/veltma
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A hive is a few kilobytes; one beyond this is not read into memory.
+constexpr off_t kMaxHiveBytes = 8 << 20;
+constexpr mode_t kNewHiveMode = 0644;
+
+struct HiveFile {
+    std::string text;
+    std::optional<mode_t> mode;  // an existing file's, kept when it is rewritten
+};
+
+// Reads up to size bytes into out: how many came before the end of the file, or -1 when a read fails.
+ssize_t readUpTo(int fd, char* out, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// The hive's text, an empty text for a hive that does not exist yet, or nothing when it cannot be read
+// (not a regular file, too large, unreadable): such a hive must not be replaced.
+std::optional<HiveFile> readHive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<HiveFile>(HiveFile{}) : std::nullopt;
+    struct stat st {};
+    std::optional<HiveFile> hive;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxHiveBytes) {
+        // No more than the size seen is read; a file that shrank meanwhile is taken as it now is.
+        std::string text(static_cast<size_t>(st.st_size), '\0');
+        const ssize_t got = readUpTo(fd, text.data(), text.size());
+        if (got >= 0) {
+            text.resize(static_cast<size_t>(got));
+            hive = HiveFile{std::move(text), st.st_mode & 07777};
+        }
+    }
+    ::close(fd);
+    return hive;
+}
+
+// The file a hive path names: the target of a link, so the link stays a link.
+std::string hiveTarget(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return ec ? path : resolved.string();
 }
 
 // Holds an exclusive lock on the hive's companion lock file for the lifetime of the object.
@@ -168,11 +221,12 @@ private:
     int fd_ = -1;
 };
 
-bool writeAtomically(const std::string& path, const std::string& text) {
+// A new hive gets 0644 less the umask; a rewritten one keeps its mode, whatever the umask.
+bool writeAtomically(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
     std::string temp = path + ".new-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode.value_or(kNewHiveMode));
     if (fd < 0) return false;
-    bool ok = true;
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         ok = n > 0;
@@ -206,19 +260,25 @@ Location locate(Hive hive, const std::string& key) {
 namespace sondel {
 
 bool registryRead(Hive hive, const std::string& key, const std::string& name, std::string& value) {
-    platform::Location where = platform::locate(hive, key);
-    return platform::HiveText::parse(platform::readWhole(where.file)).find(where.keyPath, name, value);
+    const platform::Location where = platform::locate(hive, key);
+    const std::optional<platform::HiveFile> file = platform::readHive(where.file);
+    return file && platform::HiveText::parse(file->text).find(where.keyPath, name, value);
 }
 
+// A key path cannot hold a line break: its header is one line, and its backslashes are separators.
 bool registryWrite(Hive hive, const std::string& key, const std::string& name, const std::string& value) {
+    if (key.find_first_of("\r\n") != std::string::npos) return false;
     platform::Location where = platform::locate(hive, key);
+    where.file = platform::hiveTarget(where.file);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(where.file).parent_path(), ignored);
     platform::HiveLock lock(where.file);
     if (!lock.held()) return false;
-    platform::HiveText text = platform::HiveText::parse(platform::readWhole(where.file));
+    std::optional<platform::HiveFile> file = platform::readHive(where.file);
+    if (!file) return false;
+    platform::HiveText text = platform::HiveText::parse(file->text);
     text.set(where.keyPath, name, value);
-    return platform::writeAtomically(where.file, text.serialize());
+    return platform::writeAtomically(where.file, text.serialize(), file->mode);
 }
 
 }  // namespace sondel

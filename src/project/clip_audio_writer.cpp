@@ -14,38 +14,38 @@ public:
     ClipAudioWriter(ClipAudio& target, int32_t rate, int channelCount)
         : AudioSink(channelCount, rate), target_(target), id_(allocateStoreId()) {
         if (id_ >= 0) {
-            audio_ = std::fopen(audioFilePath(id_).c_str(), "w+b");
-            // Blocks of up to 8192 frames go straight to the file.
-            if (audio_) std::setvbuf(audio_, nullptr, _IONBF, 0);
-            peaks_ = std::fopen(peakFilePath(id_).c_str(), "w+b");
+            audio_ = openUnbuffered(audioFilePath(id_));
+            peaks_ = openUnbuffered(peakFilePath(id_));
         }
-        if (!audio_) status |= 1;  // no id or no file: writes are lost and the segment is silence
+        if (!audio_ || !peaks_) status |= 1;  // no id or no file: writes are lost and the segment is silence
         high_.assign(channels, 0);
         low_.assign(channels, 0);
-        record_.resize(static_cast<size_t>(channels) * 2);
     }
 
+    // Every write has reached the files already; a file that does not close cleanly cannot be trusted,
+    // so the target then gets no audio rather than audio with holes.
     ~ClipAudioWriter() override {
-        if (blockFrames_ > 0) writePeakRecord();
+        const bool audioClosed = closeFile(audio_);
+        const bool peaksClosed = closeFile(peaks_);
         target_.segments.clear();
-        target_.segments.emplace_back(id_, framesWritten, kUnityGain, 0);
+        if (audioClosed && peaksClosed) target_.segments.emplace_back(id_, framesWritten, kUnityGain, 0);
         target_.sampleRate = sampleRate;
         target_.channels = channels;
-        if (audio_) std::fclose(audio_);
-        if (peaks_) std::fclose(peaks_);
         releaseReference(id_);
     }
 
     void write(const int32_t* buffer, int frames) override {
-        if (audio_) std::fwrite(buffer, sizeof(int32_t), static_cast<size_t>(frames) * channels, audio_);
+        if (frames <= 0) return;
+        store(audio_, buffer, sizeof(int32_t) * static_cast<size_t>(frames) * channels);
         for (int done = 0; done < frames;) {
             const int run = std::min(frames - done, kPeakBlockFrames - blockFrames_);
             accumulatePeaks(buffer + static_cast<ptrdiff_t>(done) * channels, run);
             done += run;
             blockFrames_ += run;
-            if (blockFrames_ == kPeakBlockFrames) writePeakRecord();
+            if (blockFrames_ == kPeakBlockFrames) finishPeakBlock();
         }
         framesWritten += frames;
+        storePeaks();
     }
 
     void truncate(int frames) override {
@@ -57,6 +57,7 @@ public:
         std::fill(low_.begin(), low_.end(), 0);
         blockFrames_ = frames % kPeakBlockFrames;
         framesWritten = frames;
+        storePeaks();
     }
 
 private:
@@ -93,15 +94,47 @@ private:
         }
     }
 
-    void writePeakRecord() {
-        for (int c = 0; c < channels; ++c) {
-            record_[2 * c] = saturatedPeak(high_[c]);
-            record_[2 * c + 1] = saturatedPeak(-static_cast<int64_t>(low_[c]));
-            high_[c] = low_[c] = 0;
-        }
-        if (peaks_) std::fwrite(record_.data(), 1, record_.size(), peaks_);
+    // Appends the peak record of the current block to the pending records and restarts the block.
+    void finishPeakBlock() {
+        appendPeakRecord();
+        std::fill(high_.begin(), high_.end(), 0);
+        std::fill(low_.begin(), low_.end(), 0);
         blockFrames_ = 0;
     }
+
+    void appendPeakRecord() {
+        for (int c = 0; c < channels; ++c) {
+            pending_.push_back(saturatedPeak(high_[c]));
+            pending_.push_back(saturatedPeak(-static_cast<int64_t>(low_[c])));
+        }
+    }
+
+    // Writes the finished records and the record of the block so far; the write position stays before
+    // the latter, which the next write replaces. So the files are complete after every write.
+    void storePeaks() {
+        const size_t finished = pending_.size();
+        if (blockFrames_ > 0) appendPeakRecord();
+        store(peaks_, pending_.data(), pending_.size());
+        if (!(status & 1) && pending_.size() > finished &&
+            std::fseek(peaks_, -static_cast<long>(pending_.size() - finished), SEEK_CUR) != 0)
+            status |= 1;
+        pending_.clear();
+    }
+
+    // One checked write; after the first failure nothing more is written and the sink reports it.
+    void store(std::FILE* file, const void* data, size_t bytes) {
+        if (status & 1 || bytes == 0) return;
+        if (std::fwrite(data, 1, bytes, file) != bytes) status |= 1;
+    }
+
+    // Files without a buffer of their own: a write that fails says so at once.
+    static std::FILE* openUnbuffered(const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "w+b");
+        if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+        return file;
+    }
+
+    static bool closeFile(std::FILE* file) { return !file || std::fclose(file) == 0; }
 
     static uint8_t saturatedPeak(int64_t magnitude) { return static_cast<uint8_t>(std::min<int64_t>(magnitude >> 11, 255)); }
 
@@ -110,7 +143,7 @@ private:
     std::FILE* audio_ = nullptr;
     std::FILE* peaks_ = nullptr;
     std::vector<int32_t> high_, low_;
-    std::vector<uint8_t> record_;
+    std::vector<uint8_t> pending_;  // peak records not yet written
     int blockFrames_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "project/project_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "mix/parameter_bag.h"
 #include "project/clip_store.h"
@@ -41,11 +44,10 @@ std::string trackProblem(const Track& track) {
     return "";
 }
 
-std::string clipProblem(const Clip& clip, int trackCount) {
+std::string clipProblem(const Clip& clip) {
     const std::string theClip = "the clip " + inQuotes(clip.name);
     if (clip.fadePoints.size() > kMaxStoredFadePoints)
         return tooMany(theClip, clip.fadePoints.size(), "fade points", kMaxStoredFadePoints, "clip");
-    if (clip.trackNumber >= trackCount) return "The project cannot be saved: " + theClip + " lies on a track that does not exist.";
     if (!isStorableAudioFormat(clip.audio.sampleRate, clip.audio.channels))
         return "The project cannot be saved: the audio of " + theClip + " (" + std::to_string(clip.audio.sampleRate) +
                " Hz, " + std::to_string(clip.audio.channels) + " channels) cannot be stored in a project file.";
@@ -60,7 +62,7 @@ std::string storageProblem(const Project& project) {
     for (const auto& track : project.tracks)
         if (std::string problem = trackProblem(*track); !problem.empty()) return problem;
     for (const auto& clip : project.clips)
-        if (std::string problem = clipProblem(*clip, project.trackCount()); !problem.empty()) return problem;
+        if (std::string problem = clipProblem(*clip); !problem.empty()) return problem;
     return "";
 }
 
@@ -105,10 +107,11 @@ AudioTransfer readClips(Project& project, ProjectFileReader& in, Progress& progr
     progress.setFraction(0);
     for (size_t c = 0; c < count; ++c) {
         auto clip = std::make_unique<Clip>();
-        if (!readClipRecord(in, *clip) || clip->trackNumber >= project.trackCount()) return AudioTransfer::Corrupt;
+        if (!readClipRecord(in, *clip)) return AudioTransfer::Corrupt;
         if (const AudioTransfer read = readClipAudioRecord(in, clip->audio, progress); read != AudioTransfer::Done) return read;
         if (!clipTimesFit(*clip)) return AudioTransfer::Corrupt;
-        clip->trackEffects = &project.tracks[clip->trackNumber]->effects;
+        // A clip on a track that does not exist stays there: it mixes at levels 0/0 without effects.
+        if (clip->trackNumber < project.trackCount()) clip->trackEffects = &project.tracks[clip->trackNumber]->effects;
         project.clips.push_back(std::move(clip));
         progress.setFraction(fractionOf(c + 1, count));
     }
@@ -119,9 +122,7 @@ AudioTransfer readProject(Project& project, ProjectFileReader& in, Progress& pro
     if (in.u8() != kProjectFileVersion) return AudioTransfer::Corrupt;
     AudioTransfer read = readTracks(project, in, progress);
     if (read == AudioTransfer::Done) read = readClips(project, in, progress);
-    // Bytes after the last clip mean the counts are wrong.
-    if (read == AudioTransfer::Done && in.remaining() != 0) return AudioTransfer::Corrupt;
-    return read;
+    return read;  // bytes after the last clip are not the project's
 }
 
 void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
@@ -132,6 +133,15 @@ void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
 }
 
 }  // namespace
+
+bool isProjectFile(const std::string& path) {
+    constexpr std::string_view kExtension = ".sdpr";
+    const std::string name = fs::path(path).filename().string();
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
 
 int saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     if (const std::string problem = storageProblem(project); !problem.empty()) {

@@ -24,6 +24,9 @@ inline constexpr const char* kFileCorrupted =
     "This file does not have the same version with the current Sondel version or it is corrupted.";
 inline constexpr const char* kFileErrorTitle = "File Error";
 
+// Whether path names a project file: its extension is ".sdpr" in any case.
+bool isProjectFile(const std::string& path);
+
 // Writes the project to path: 0 done, 2 failed or cancelled. Each track's record device name is refreshed
 // first. A project the format cannot hold is refused before anything is written; the file is written
 // beside path and replaces it only when complete, so a failure or cancel leaves path as it was.

@@ -128,7 +128,8 @@ AudioTransfer writeClipAudioRecord(ProjectFileWriter& out, const ClipAudio& audi
     out.putU8(audio.channels);
     out.putI32(frames);
     std::vector<int32_t> block(static_cast<size_t>(kBlockFrames) * audio.channels);
-    for (int32_t done = 0; done < frames;) {
+    // A failed write ends the copy; the save reports it when it flushes.
+    for (int32_t done = 0; done < frames && !out.failed();) {
         const int n = std::min(kBlockFrames, frames - done);
         reader->read(block.data(), n);
         out.putBytes(block.data(), sizeof(int32_t) * static_cast<size_t>(n) * audio.channels);
@@ -152,6 +153,7 @@ AudioTransfer readClipAudioRecord(ProjectFileReader& in, ClipAudio& audio, Progr
         const int n = std::min(kBlockFrames, frames - done);
         if (!in.bytes(block.data(), frameBytes * static_cast<size_t>(n))) return AudioTransfer::Corrupt;
         writer->write(block.data(), n);
+        if (writer->status & 1) return AudioTransfer::StoreFailed;
         done += n;
         if (progress.pumpMessages()) return AudioTransfer::Cancelled;
     }

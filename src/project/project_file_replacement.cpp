@@ -3,13 +3,18 @@
 #include <filesystem>
 #include <random>
 
+#include "shell/owned_files.h"
+
 namespace sondel {
 
 namespace fs = std::filesystem;
 
 namespace {
+
 constexpr int kNameAttempts = 16;
-}
+constexpr const char* kSavingSuffix = ".saving";
+
+}  // namespace
 
 // A link is followed, so the file it names is replaced and the link stays.
 ReplacementFile::ReplacementFile(const std::string& target) : target_(target) {
@@ -41,14 +46,20 @@ bool ReplacementFile::open() {
         if (!probe) return false;
         std::fclose(probe);
     }
+    const fs::path target(target_);
+    removeLeftovers(target.has_parent_path() ? target.parent_path().string() : ".", target.filename().string() + ".",
+                    kSavingSuffix);
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts && !file_; ++attempt) {
         char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.saving", static_cast<unsigned>(random()));
-        temporary_ = target_ + suffix;
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        temporary_ = markedName(target_ + ".") + suffix + kSavingSuffix;
         file_ = std::fopen(temporary_.c_str(), "wbx");
     }
-    if (!file_) {
+    if (file_) hold_ = holdOwned(temporary_);
+    if (!hold_) {
+        if (file_) fs::remove(temporary_, ec);
+        closeFile();
         temporary_.clear();
         return false;
     }
@@ -58,9 +69,10 @@ bool ReplacementFile::open() {
 
 bool ReplacementFile::commit() {
     if (!file_) return false;
+    const bool synced = syncFile(file_);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!closed) return false;
+    if (!synced || !closed) return false;
     std::error_code ec;
     fs::rename(temporary_, target_, ec);
     committed_ = !ec;

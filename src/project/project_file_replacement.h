@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "shell/owned_files.h"
 
 namespace sondel {
 
@@ -15,11 +18,12 @@ public:
     // Removes the new file unless it was committed.
     ~ReplacementFile();
 
-    // Creates the new file; false when the target could not be written in place (it is not a writable
+    // Removes what killed saves onto the target left, then creates the new file, marked with this process
+    // and held while it lives; false when the target could not be written in place (it is not a writable
     // file) or nothing can be created in its folder.
     bool open();
     std::FILE* handle() const { return file_; }
-    // Closes the new file and moves it over the target; false when either fails.
+    // Puts the new file on the disk, closes it and moves it over the target; false when any step fails.
     bool commit();
 
 private:
@@ -28,6 +32,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
+    std::unique_ptr<OwnerHold> hold_;
     bool committed_ = false;
 };
 

@@ -47,15 +47,6 @@ std::string_view upToZero(std::string_view text) { return text.substr(0, std::mi
 
 }  // namespace
 
-bool isUtf8(std::string_view text, bool cutEnd) {
-    for (size_t at = 0, length = 0; at < text.size(); at += length) {
-        const Character c = characterAt(text, at, length);
-        if (c == Character::CutShort) return cutEnd;
-        if (c == Character::Invalid) return false;
-    }
-    return true;
-}
-
 std::string storableText(std::string_view text) {
     text = upToZero(text);
     std::string out;
@@ -90,8 +81,8 @@ bool readString(ProjectFileReader& in, std::string& text) {
     text.resize(static_cast<size_t>(std::min<uint64_t>(length, kMaxStringReadBytes)));
     in.bytes(text.data(), text.size());
     in.skip(length - text.size());
-    if (in.failed() || !isUtf8(text, text.size() < length)) return false;
-    text = cutUtf8(std::string(upToZero(text)));
+    if (in.failed()) return false;
+    text = storableText(text);  // each byte that is not UTF-8 becomes U+FFFD
     return true;
 }
 

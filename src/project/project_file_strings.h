@@ -14,16 +14,13 @@ namespace sondel {
 inline constexpr uint8_t kLongStringMark = 0xFF;
 inline constexpr size_t kMaxStringReadBytes = 519;
 
-// Whether text is well-formed UTF-8; with cutEnd, a last character that the end cuts short is accepted.
-bool isUtf8(std::string_view text, bool cutEnd = false);
-
 // Text as a String holds it: up to its first zero byte, every byte that does not belong to a UTF-8
 // character replaced by U+FFFD, cut at a character boundary to 259 bytes.
 std::string storableText(std::string_view text);
 
 void writeString(ProjectFileWriter& out, std::string_view text);
 // The text of the next String, cut to 259 bytes at a character boundary and at its first zero byte.
-// False when the file ends before the String does or its text is not UTF-8.
+// Each byte that is not UTF-8 reads as U+FFFD. False when the file ends before the String does.
 bool readString(ProjectFileReader& in, std::string& text);
 
 }  // namespace sondel

@@ -58,25 +58,25 @@ int SettingsStore::getSharedInt(const std::string& section, const std::string& n
     return fallback;
 }
 
-void SettingsStore::setString(const std::string& section, const std::string& name, const std::string& value) {
-    registryWrite(Hive::CurrentUser, keyOf(section), name, value);
+bool SettingsStore::setString(const std::string& section, const std::string& name, const std::string& value) {
+    return registryWrite(Hive::CurrentUser, keyOf(section), name, value);
 }
 
-void SettingsStore::setInt(const std::string& section, const std::string& name, int value) {
-    setString(section, name, std::to_string(value));
+bool SettingsStore::setInt(const std::string& section, const std::string& name, int value) {
+    return setString(section, name, std::to_string(value));
 }
 
-void SettingsStore::setBool(const std::string& section, const std::string& name, bool value) {
-    setString(section, name, value ? "1" : "0");
+bool SettingsStore::setBool(const std::string& section, const std::string& name, bool value) {
+    return setString(section, name, value ? "1" : "0");
 }
 
-void SettingsStore::setSharedString(const std::string& section, const std::string& name, const std::string& value) {
+bool SettingsStore::setSharedString(const std::string& section, const std::string& name, const std::string& value) {
     registryWrite(Hive::LocalMachine, keyOf(section), name, value);
-    setString(section, name, value);
+    return setString(section, name, value);
 }
 
-void SettingsStore::setSharedInt(const std::string& section, const std::string& name, int value) {
-    setSharedString(section, name, std::to_string(value));
+bool SettingsStore::setSharedInt(const std::string& section, const std::string& name, int value) {
+    return setSharedString(section, name, std::to_string(value));
 }
 
 }  // namespace sondel

@@ -22,12 +22,13 @@ public:
                                        const std::string& fallback);
     static int getSharedInt(const std::string& section, const std::string& name, int fallback);
 
-    static void setString(const std::string& section, const std::string& name, const std::string& value);
-    static void setInt(const std::string& section, const std::string& name, int value);
-    static void setBool(const std::string& section, const std::string& name, bool value);
+    // The writes tell whether the current user's value was written; the program itself ignores that.
+    static bool setString(const std::string& section, const std::string& name, const std::string& value);
+    static bool setInt(const std::string& section, const std::string& name, int value);
+    static bool setBool(const std::string& section, const std::string& name, bool value);
     // Local machine first (a failure there is ignored), then current user.
-    static void setSharedString(const std::string& section, const std::string& name, const std::string& value);
-    static void setSharedInt(const std::string& section, const std::string& name, int value);
+    static bool setSharedString(const std::string& section, const std::string& name, const std::string& value);
+    static bool setSharedInt(const std::string& section, const std::string& name, int value);
 
     // The usual decimal conversion: leading blanks, a sign, digits; anything else stops it ("abc" is 0).
     static int parseDecimal(const std::string& text);

@@ -105,7 +105,7 @@ TEST_F(TempWavFiles, ConcurrentChoosersNeverShareANumber) {
     }
 }
 
-TEST_F(TempWavFiles, FallsBackToTmpAndRefusesAFolderOfAnotherUser) {
+TEST_F(TempWavFiles, FallsBackToTmpAndPassesOverAFolderOfAnotherUser) {
     unsetenv("XDG_RUNTIME_DIR");
     const std::string expected = "/tmp/sondel-" + std::to_string(geteuid());
     EXPECT_EQ(privateTempFolder(), expected);
@@ -119,15 +119,23 @@ TEST_F(TempWavFiles, FallsBackToTmpAndRefusesAFolderOfAnotherUser) {
     struct stat st {};
     ASSERT_EQ(stat(planted.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A folder held by another user, or a link that may point anywhere, is passed over for a fresh
+    // numbered folder beside it, which later runs find again.
+    const fs::path fresh = runtime_ / "sondel-1";
     if (geteuid() == 0) {
         ASSERT_EQ(chown(planted.c_str(), 4242, 4242), 0);
-        EXPECT_EQ(privateTempFolder(), "");
+        EXPECT_EQ(privateTempFolder(), fresh.string());
         TempWavFile file;
-        EXPECT_FALSE(file.choose());
+        EXPECT_TRUE(file.choose());
+        EXPECT_EQ(fs::path(file.path()).parent_path(), fresh);
     }
     fs::remove(planted);
     fs::create_directory_symlink(test::freshDir("elsewhere"), planted);
-    EXPECT_EQ(privateTempFolder(), "") << "a link may point anywhere";
+    EXPECT_EQ(privateTempFolder(), fresh.string());
+    ASSERT_EQ(lstat(fresh.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace

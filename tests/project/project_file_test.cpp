@@ -419,7 +419,6 @@ TEST_F(ProjectFile, ProjectsTheFormatCannotHoldAreRefusedBeforeAnythingIsWritten
         [](Project& p) { p.tracks[0]->effects.resize(128); },
         [](Project& p) { p.tracks[0]->effects.push_back({decodeBag("type=Echo&Text=" + std::string(250, 'x')), true, 0}); },
         [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{}).fadePoints.resize(256); },
-        [](Project& p) { addClip(p, "c", 1, 0, ClipAudio{}); },
         [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{196001, 1, {}}); },
         [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{8000, 3, {}}); },
         [](Project& p) {  // placed directly: the model's own length arithmetic would overflow
@@ -525,13 +524,7 @@ TEST_F(ProjectFile, CorruptFilesFailWithTheFileErrorAndLeaveNothingBehind) {
         {"string past the end", patched(2, {200})},
         {"two tracks declared", patched(1, {2})},
         {"three clips declared", patched(clip1 - 1, {3})},
-        {"one clip declared", patched(clip1 - 1, {1})},
-        {"trailing byte", good + Bytes{0}},
         {"128 effects", patched(2 + 2 + 5 + 1 + 8, {0x80})},
-        {"invalid UTF-8", patched(3, {0xFF})},
-        {"surrogate", fileWithTrackName(Bytes{3, 0xED, 0xA0, 0x80})},
-        {"overlong", fileWithTrackName(Bytes{2, 0xC0, 0x80})},
-        {"cut character", fileWithTrackName(Bytes{1, 0xC3})},
         {"rate 0", patched(audio1, le32(0))},
         {"rate 196001", patched(audio1, le32(196001))},
         {"rate negative", patched(audio1, le32(-8000))},
@@ -540,7 +533,6 @@ TEST_F(ProjectFile, CorruptFilesFailWithTheFileErrorAndLeaveNothingBehind) {
         {"negative frames", patched(audio1 + 5, le32(-1))},
         {"huge frames", patched(audio1 + 5, le32(INT32_MAX))},
         {"frames past the end", patched(audio1 + 5, le32(12))},
-        {"clip on track 1", patched(clip1 + 3, {1})},
         {"offset below the times", patched(clip1 + 8, le32(INT32_MIN))},
         {"end beyond the times", patchedFrom(patched(audio1, le32(1)), clip1 + 4, le32(INT32_MAX - 1000))},
     };
@@ -558,6 +550,62 @@ TEST_F(ProjectFile, CorruptFilesFailWithTheFileErrorAndLeaveNothingBehind) {
         EXPECT_EQ(prompts_.shown[0].icon, PromptIcon::Error);
         EXPECT_EQ(storeFiles(), before) << row.what;
     }
+}
+
+TEST_F(ProjectFile, TextThatIsNotUtf8LoadsWithEachBadByteReplaced) {
+    const std::string bad = "\xEF\xBF\xBD";
+    struct Row {
+        Bytes nameString;
+        std::string name;
+    };
+    const std::vector<Row> rows = {
+        {{1, 0xFF}, bad},
+        {{3, 'a', 0xFF, 'b'}, "a" + bad + "b"},
+        {{3, 0xED, 0xA0, 0x80}, bad + bad + bad},  // a surrogate
+        {{2, 0xC0, 0x80}, bad + bad},              // an overlong zero
+        {{1, 0xC3}, bad},                          // a character cut short
+        {{3, 0xC3, 0xA9, 0x80}, "\xC3\xA9" + bad},
+    };
+    for (const Row& row : rows) {
+        test::writeBytes(path("text.sdpr"), fileWithTrackName(row.nameString));
+        Project back;
+        ASSERT_EQ(load(back, path("text.sdpr")), kJobDone);
+        EXPECT_EQ(back.tracks.at(0)->name, row.name);
+    }
+}
+
+// The reference file with its only track plain (levels 0/0, no effect) and the first clip on track
+// clipTrack, so a clip on a missing track can be compared with the same clip on a track at 0/0.
+Bytes plainTrackFile(uint8_t clipTrack) {
+    const Bytes track =
+        stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("[Default Sound In]") + le32(0) + le32(0) + Bytes{0};
+    constexpr int kFrames = 160;  // 20 ms
+    Bytes clip = stringBytes("A") + Bytes{0, clipTrack} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} + le32(kFrames);
+    for (int f = 0; f < kFrames; ++f) clip = clip + le32((f % 16 - 8) * 20000);
+    return Bytes{1, 1} + track + Bytes{1} + clip;
+}
+
+TEST_F(ProjectFile, AClipOnAMissingTrackLoadsMixesAtLevelsZeroAndSavesAsLoaded) {
+    test::writeBytes(path("missing.sdpr"), plainTrackFile(1));
+    test::writeBytes(path("present.sdpr"), plainTrackFile(0));
+    Project missing, present;
+    ASSERT_EQ(load(missing, path("missing.sdpr")), kJobDone);
+    ASSERT_EQ(load(present, path("present.sdpr")), kJobDone);
+    ASSERT_EQ(missing.clipCount(), 1);
+    EXPECT_EQ(missing.clips[0]->trackNumber, 1);
+    const std::vector<int32_t> mixed = mixOf(missing);
+    EXPECT_EQ(mixed, mixOf(present));
+    EXPECT_NE(mixed, std::vector<int32_t>(mixed.size(), 0));
+    ASSERT_EQ(save(missing, path("again.sdpr")), kJobDone);
+    EXPECT_EQ(test::readBytes(path("again.sdpr")), plainTrackFile(1));
+}
+
+TEST_F(ProjectFile, BytesAfterTheLastClipAreIgnored) {
+    test::writeBytes(path("trailing.sdpr"), referenceFile() + Bytes{0, 7, 0xFF, 1});
+    Project back;
+    ASSERT_EQ(load(back, path("trailing.sdpr")), kJobDone);
+    EXPECT_EQ(back.clipCount(), 2);
+    EXPECT_EQ(samplesOf(back.clips[1]->audio), (std::vector<int32_t>{-1, 1}));
 }
 
 TEST_F(ProjectFile, KillingASaveNeverDamagesThePreviousFile) {
@@ -593,6 +641,10 @@ TEST_F(ProjectFile, KillingASaveNeverDamagesThePreviousFile) {
     Project back;
     EXPECT_EQ(load(back, path("song.sdpr")), kJobDone);
     EXPECT_EQ(back.clipCount(), 1);
+    // The next save onto the file removes what the killed one left beside it.
+    ASSERT_EQ(folderFiles().size(), 2u);
+    ASSERT_EQ(save(small, path("song.sdpr")), kJobDone);
+    EXPECT_EQ(folderFiles(), (std::set<std::string>{"song.sdpr"}));
 }
 
 }  // namespace

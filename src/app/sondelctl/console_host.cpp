@@ -15,8 +15,11 @@ void onInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-// Ctrl+C cancels the running job, as the dialog's Cancel button does.
-ConsoleProgress::ConsoleProgress() : terminal_(isatty(STDERR_FILENO) != 0) { std::signal(SIGINT, onInterrupt); }
+// Ctrl+C, a termination request and a hang-up cancel the running job, as the dialog's Cancel button does,
+// so that it cleans up behind itself.
+ConsoleProgress::ConsoleProgress() : terminal_(isatty(STDERR_FILENO) != 0) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onInterrupt);
+}
 
 ConsoleProgress::~ConsoleProgress() {
     if (terminal_ && percent_ >= 0) std::fputc('\n', stderr);
@@ -51,6 +54,7 @@ bool ConsoleProgress::waitPumping(int ms) {
 }
 
 void ConsolePrompts::message(const std::string& text, const std::string& title, PromptIcon) {
+    ++shown_;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 

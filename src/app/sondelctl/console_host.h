@@ -30,6 +30,12 @@ public:
     PromptAnswer askYesNoCancel(const std::string& text, const std::string& title) override;
     bool askWithCheck(const std::string& text, const std::string& title, const std::string& checkText,
                       bool& checked) override;
+
+    // How many messages went to stderr, so a command can tell whether a failure was already explained.
+    int messagesShown() const { return shown_; }
+
+private:
+    int shown_ = 0;
 };
 
 }  // namespace sondel::ctl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/sondelctl/command.h"
+#include "app/sondelctl/failure_reasons.h"
 #include "app/sondelctl/private_clip_store.h"
 #include "app/sondelctl/raw_output.h"
 #include "audio/convert_stream.h"
@@ -52,10 +53,13 @@ bool parseOptions(const Args& args, ConvertOptions& o) {
 int convertCommand(const Args& args) {
     ConvertOptions o;
     if (!parseOptions(args, o)) return usageError(kUsage);
-    return runWithPrivateStore([&](Project&, Progress& progress, Prompts& prompts) {
+    return runWithPrivateStore([&](Project&, Progress& progress, ConsolePrompts& prompts) {
         ClipAudio audio;
         ImportRequest request{o.in, &audio, true, {}};
-        if (const int imported = importAudioFile(request, progress, prompts); imported != kJobDone) return imported;
+        if (const int imported = importAudioFile(request, progress, prompts); imported != kJobDone) {
+            if (imported == kJobFailed && prompts.messagesShown() == 0) sayFailure(o.in, unreadableInputReason(o.in));
+            return imported;
+        }
         const auto converted = [&] {
             AudioSourcePtr source = openClipAudioReader(audio);
             if (o.rate || o.channels)
@@ -64,7 +68,9 @@ int convertCommand(const Args& args) {
         };
         if (o.rawS32) return writeRawS32(*converted(), o.out, progress);
         StoredSettingsHost settings(prompts);
-        return exportToFile(converted, o.out, kConverting, settings, progress, prompts);
+        const int exported = exportToFile(converted, o.out, kConverting, settings, progress, prompts);
+        if (exported == kJobFailed && prompts.messagesShown() == 0) sayFailure(o.out, abandonedExportReason(o.out));
+        return exported;
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/sondelctl/command.h"
 #include "app/sondelctl/console_host.h"
+#include "app/sondelctl/failure_reasons.h"
 #include "import/import_dispatch.h"
 
 namespace sondel::ctl {
@@ -30,8 +31,9 @@ int infoCommand(const Args& args) {
         {"peakBound", source->peakBound},
     };
     std::printf("%s\n", line.dump().c_str());
-    if (result != kJobDone) return result;
-    return source->status == kStatusOk ? kJobDone : kJobFailed;
+    const int outcome = result != kJobDone ? result : source->status == kStatusOk ? kJobDone : kJobFailed;
+    if (outcome == kJobFailed && prompts.messagesShown() == 0) sayFailure(args[0], unreadableInputReason(args[0]));
+    return outcome;
 }
 
 const CommandRegistration registration({"info", kUsage, infoCommand});

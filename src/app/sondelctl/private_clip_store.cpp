@@ -7,16 +7,29 @@
 #include "app/sondelctl/console_host.h"
 #include "import/private_files.h"
 #include "project/clip_store.h"
+#include "shell/owned_files.h"
 
 namespace sondel::ctl {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kStorePrefix = "ctl-store-";
+}
+
+// The stores of runs that were killed are removed first; this run's store is held while it lives.
 PrivateClipStore::PrivateClipStore() {
     const std::string parent = privateTempFolder();
     if (parent.empty()) return;
-    std::string pattern = parent + "/ctl-store-XXXXXX";
+    removeLeftovers(parent, kStorePrefix, "");
+    std::string pattern = parent + "/" + markedName(kStorePrefix) + "XXXXXX";
     if (!mkdtemp(pattern.data())) return;
+    hold_ = holdOwned(pattern);
+    if (!hold_) {
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
+        return;
+    }
     folder_ = pattern;
     initClipStore(folder_);
 }
@@ -37,7 +50,9 @@ int runWithPrivateStore(const ProjectJob& job) {
     ConsoleProgress progress;
     ConsolePrompts prompts;
     Project project;
-    return job(project, progress, prompts);
+    const int result = job(project, progress, prompts);
+    // A job stopped by a signal was cancelled, whatever its own result says (a cancelled save fails).
+    return progress.pumpMessages() ? kJobCancelled : result;
 }
 
 }  // namespace sondel::ctl

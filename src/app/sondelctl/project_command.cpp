@@ -5,6 +5,7 @@
 
 #include "app/sondelctl/command.h"
 #include "app/sondelctl/console_host.h"
+#include "app/sondelctl/failure_reasons.h"
 #include "app/sondelctl/private_clip_store.h"
 #include "app/sondelctl/project_description.h"
 #include "project/project_file.h"
@@ -19,7 +20,7 @@ int build(const std::string& descriptionPath, const std::string& outPath, Projec
           Prompts& prompts) {
     std::string error;
     const int built = buildProjectFromDescriptionFile(descriptionPath, project, progress, prompts, error);
-    if (!error.empty()) std::fprintf(stderr, "sondelctl: %s: %s\n", descriptionPath.c_str(), error.c_str());
+    if (!error.empty()) sayFailure(descriptionPath, error);
     if (built != kJobDone) return built;
     progress.setLine(0, kSavingProject);
     return saveProject(project, outPath, progress, prompts);

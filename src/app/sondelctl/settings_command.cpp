@@ -51,9 +51,12 @@ int settingsCommand(const Args& args) {
     if ((args.size() == 4 || args.size() == 5) && args[0] == "set") {
         const bool shared = args.size() == 5 && args[4] == "--shared";
         if (args.size() == 5 && !shared) return usageError(kUsage);
-        if (shared) SettingsStore::setSharedString(args[1], args[2], args[3]);
-        else SettingsStore::setString(args[1], args[2], args[3]);
-        return 0;
+        const bool written = shared ? SettingsStore::setSharedString(args[1], args[2], args[3])
+                                    : SettingsStore::setString(args[1], args[2], args[3]);
+        if (written) return 0;
+        std::fprintf(stderr, "sondelctl: cannot write the setting \"%s\" of \"%s\": the user's settings file cannot be written\n",
+                     args[2].c_str(), args[1].c_str());
+        return 2;
     }
     return usageError(kUsage);
 }
