@@ -42,6 +42,7 @@ bool EditCommands::confirm(const char* setting, const char* text) {
 
 void EditCommands::deleteTrack() {
     const int track = c_.timeline.selectedTrack();
+    if (!c_.project.trackAt(track)) return;
     c_.takeSnapshot();
     const bool holdsClips = std::any_of(c_.project.clips.begin(), c_.project.clips.end(),
                                         [&](const auto& clip) { return clip->trackNumber == track; });
@@ -64,22 +65,21 @@ void EditCommands::showSwitches() {
     if (selected) c_.timeline.selectClip(selected, false);
 }
 
-void EditCommands::toggleMute() {
+bool EditCommands::toggleSwitch(bool Track::*flag, bool Track::*other) {
     Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
-    if (!track) return;
-    track->mute = !track->mute;
-    if (track->mute) track->solo = false;  // a track is muted or soloed, never both
+    if (!track) return false;
+    track->*flag = !(track->*flag);
+    if (track->*flag) track->*other = false;  // a track is muted or soloed, never both
     showSwitches();
-    trackMuteChanged();
+    return true;
+}
+
+void EditCommands::toggleMute() {
+    if (toggleSwitch(&Track::mute, &Track::solo)) trackMuteChanged();
 }
 
 void EditCommands::toggleSolo() {
-    Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
-    if (!track) return;
-    track->solo = !track->solo;
-    if (track->solo) track->mute = false;
-    showSwitches();
-    trackSoloChanged();
+    if (toggleSwitch(&Track::solo, &Track::mute)) trackSoloChanged();
 }
 
 void EditCommands::toggleRecordMode() {

@@ -51,6 +51,8 @@ private:
     // The clips a punch command acts on: the selected one, or every clip when none is selected.
     template <typename Mark>
     void markPunch(Mark mark);
+    // Turns the selected track's flag over, clearing other when flag comes on; false without a track.
+    bool toggleSwitch(bool Track::*flag, bool Track::*other);
     // Rebuilds the windows so that headers and clips show a switch changed behind them.
     void showSwitches();
 

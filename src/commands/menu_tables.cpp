@@ -1,6 +1,7 @@
 #include "commands/menu_tables.h"
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 #include "commands/command_ids.h"
@@ -124,40 +125,33 @@ const std::vector<Menu> kMainMenus{
       {kAbout, "&About Sondel..."}}},
 };
 
-const Menu kTimelineContextMenu{"",
-                                {kEditClipItem,
-                                 kRefreshClipItem,
-                                 kRenameClipItem,
-                                 kDeleteClipItem,
-                                 {kLockClip, kContextLockCaption},
-                                 kSeparator,
-                                 kAddFadePointItem,
-                                 kDeleteFadePointItem,
-                                 kEditFadePointItem,
-                                 kSeparator,
-                                 kSelectAllOfTrackItem,
-                                 kSetPunchInItem,
-                                 kSetPunchOutItem,
-                                 kClearPunchMarksItem,
-                                 kSeparator,
-                                 kAddTrackItem,
-                                 kDeleteTrackItem,
-                                 kMuteTrackItem,
-                                 kSoloTrackItem,
-                                 kRecordModeItem,
-                                 {kSetRecordingDevice, "Set Track Recording Device..."},
-                                 kTrackEffectsItem}};
+// The context menus' items on one clip, each menu then goes on with its own.
+std::vector<MenuItem> contextClipItems(std::initializer_list<MenuItem> more) {
+    std::vector<MenuItem> items{kEditClipItem, kRefreshClipItem, kRenameClipItem, kDeleteClipItem,
+                                {kLockClip, kContextLockCaption}, kSeparator};
+    items.insert(items.end(), more);
+    return items;
+}
 
-const Menu kClipContextMenu{"",
-                            {kEditClipItem,
-                             kRefreshClipItem,
-                             kRenameClipItem,
-                             kDeleteClipItem,
-                             {kLockClip, kContextLockCaption},
-                             kSeparator,
-                             kSetPunchInItem,
-                             kSetPunchOutItem,
-                             kClearPunchMarksItem}};
+const Menu kTimelineContextMenu{"",
+                                contextClipItems({kAddFadePointItem,
+                                                  kDeleteFadePointItem,
+                                                  kEditFadePointItem,
+                                                  kSeparator,
+                                                  kSelectAllOfTrackItem,
+                                                  kSetPunchInItem,
+                                                  kSetPunchOutItem,
+                                                  kClearPunchMarksItem,
+                                                  kSeparator,
+                                                  kAddTrackItem,
+                                                  kDeleteTrackItem,
+                                                  kMuteTrackItem,
+                                                  kSoloTrackItem,
+                                                  kRecordModeItem,
+                                                  {kSetRecordingDevice, "Set Track Recording Device..."},
+                                                  kTrackEffectsItem})};
+
+const Menu kClipContextMenu{"", contextClipItems({kSetPunchInItem, kSetPunchOutItem, kClearPunchMarksItem})};
 
 const std::vector<ToolButton> kToolButtons{
     {"Load Clip", "Load clip from file", kLoadClips},

@@ -14,6 +14,7 @@
 #include "project/clip_store.h"
 #include "project/project_file.h"
 #include "shell/folders.h"
+#include "shell/registry.h"
 #include "shell/settings_store.h"
 #include "test_support.h"
 
@@ -122,6 +123,7 @@ TEST_F(Commands, AFileThatCannotBeReadChangesNothing) {
 
 TEST_F(Commands, UndoRemovesALoadedClipAndRedoReturnsIt) {
     loadClips({tone("a.wav")});
+    timeline_.selectClip(project_.clips[0].get(), false);  // its window goes with the undo
     EXPECT_TRUE(commands_.isEnabled(kUndo));
     ASSERT_TRUE(commands_.execute(kUndo));
     EXPECT_EQ(project_.clipCount(), 0);
@@ -416,6 +418,27 @@ TEST_F(Commands, BlockSkipsTheNextArgument) {
     EXPECT_EQ(clipNames(), (std::vector<std::string>{"b"}));
     commands_.handleArguments({"sondel", "-BLOCK"});
     EXPECT_EQ(project_.clipCount(), 1);
+}
+
+TEST_F(Commands, InstallLoadsTheTwoSamplesOfTheSharedDataFolder) {
+    if (!test::haveProgram("lame")) GTEST_SKIP() << "needs lame";
+    const fs::path shared = dir_ / "shared";
+    ASSERT_TRUE(registryWrite(Hive::LocalMachine, kShellFoldersKey, "Common AppData", shared.string()));
+    const fs::path samples = shared / "Veltmark" / "Sondel";
+    fs::create_directories(samples);
+    for (const char* name : {"Welcome", "Music"})
+        ASSERT_EQ(test::run({"lame", "--quiet", tone(std::string(name) + ".wav"), (samples / name).string() + ".mp3"})
+                      .exitCode,
+                  0);
+    commands_.handleArguments({"sondel", "-Install"});
+    ASSERT_EQ(project_.clipCount(), 2);
+    EXPECT_EQ(project_.clips[0]->name, "Music");
+    EXPECT_EQ(project_.clips[0]->start, 950);
+    EXPECT_EQ(project_.clips[0]->trackNumber, 2);
+    EXPECT_EQ(project_.clips[1]->name, "Welcome");
+    EXPECT_EQ(project_.clips[1]->start, 1952);
+    EXPECT_EQ(project_.clips[1]->trackNumber, 1);
+    EXPECT_EQ(history_.current(), 3);
 }
 
 TEST_F(Commands, AnArgumentEndingInSdprInAnyCaseOpensTheProject) {
