@@ -1,0 +1,28 @@
+#include "commands/command_context.h"
+
+#include "commands/window_texts.h"
+
+namespace sondel {
+
+void CommandContext::refresh() {
+    for (const auto& clip : project.clips) {
+        const Track* track = project.trackAt(clip->trackNumber);
+        clip->trackEffects = track ? &track->effects : nullptr;
+    }
+    host.showDisplays(displays());
+}
+
+WindowDisplays CommandContext::displays() const {
+    const int32_t start = timeline.selectionStart();
+    const int32_t end = timeline.selectionEnd();
+    return {windowTitle(project.path),
+            trackCountText(project.trackCount()),
+            clipCountText(project.clipCount()),
+            hundredthsText(timeline.cursor()),
+            millisecondsText(start),
+            millisecondsText(end),
+            millisecondsText(end - start),
+            hundredthsText(timeline.mixLength())};
+}
+
+}  // namespace sondel

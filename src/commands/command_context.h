@@ -1,0 +1,27 @@
+// What every command of the main window works on, and the steps they share: marking the project
+// modified, taking a snapshot and refreshing the window's displays.
+#pragma once
+
+#include "commands/command_host.h"
+#include "commands/timeline_control.h"
+#include "project/project.h"
+#include "project/undo_history.h"
+#include "shell/prompts.h"
+
+namespace sondel {
+
+struct CommandContext {
+    Project& project;
+    UndoHistory& history;
+    TimelineControl& timeline;
+    CommandHost& host;
+    Prompts& prompts;
+
+    void markModified() { project.modified = true; }
+    void takeSnapshot() { history.takeSnapshot(); }
+    // Re-links every clip to its track's effects, then shows the title, status bar and time displays.
+    void refresh();
+    WindowDisplays displays() const;
+};
+
+}  // namespace sondel

@@ -1,0 +1,176 @@
+#include "commands/main_commands.h"
+
+#include <algorithm>
+
+#include "commands/command_ids.h"
+#include "commands/key_table.h"
+#include "commands/menu_tables.h"
+#include "import/vendor_addresses.h"
+#include "shell/settings_store.h"
+#include "version.h"
+
+namespace sondel {
+
+using namespace command;
+
+namespace {
+
+constexpr const char* kHelpContentsTopic = "index";
+
+std::string reportQuery() { return std::string("?software=Sondel&version=") + SONDEL_VERSION_TEXT; }
+
+ZoomCommand zoomOf(int id) { return static_cast<ZoomCommand>(id - kZoomInHorizontally); }
+
+}  // namespace
+
+std::string helpPageAddress(int id) {
+    const std::string site = kVendorWebSite;
+    switch (id) {
+    case kHomePage: return site + "sondel/index.html";
+    case kTroubleshootingPage: return site + "kb/index.html";
+    case kFeedbackPage: return site + "suggestions/index.html" + reportQuery();
+    case kBugReportPage: return site + "software/bug.html" + reportQuery();
+    default: return site;
+    }
+}
+
+MainCommands::MainCommands(Project& project, UndoHistory& history, TimelineControl& timeline, CommandHost& host,
+                           Prompts& prompts)
+    : context_{project, history, timeline, host, prompts}, files_(context_), edits_(context_) {}
+
+void MainCommands::startUp() {
+    files_.newProjectState();
+    context_.takeSnapshot();
+}
+
+const std::vector<MainCommands::Handler>& MainCommands::handlers() {
+    static const std::vector<Handler> table{
+        {kOpen, [](MainCommands& m) { m.files_.open(); }},
+        {kClose, [](MainCommands& m) { m.files_.close(); }},
+        {kSave, [](MainCommands& m) { m.files_.save(); }},
+        {kSaveAs, [](MainCommands& m) { m.files_.saveAs(); }},
+        {kExit, [](MainCommands& m) { m.files_.exit(); }},
+        {kUndo, [](MainCommands& m) { m.edits_.undo(); }},
+        {kRedo, [](MainCommands& m) { m.edits_.redo(); }},
+        {kSelectAll, [](MainCommands& m) { m.context_.timeline.selectAllClips(); }},
+        {kSelectAllOfTrack,
+         [](MainCommands& m) { m.context_.timeline.selectAllClipsOfTrack(m.context_.timeline.selectedTrack()); }},
+        {kAddTrack, [](MainCommands& m) { m.edits_.addTrack(); }},
+        {kDeleteTrack, [](MainCommands& m) { m.edits_.deleteTrack(); }},
+        {kMuteTrack, [](MainCommands& m) { m.edits_.toggleMute(); }},
+        {kSoloTrack, [](MainCommands& m) { m.edits_.toggleSolo(); }},
+        {kRecordMode, [](MainCommands& m) { m.edits_.toggleRecordMode(); }},
+        {kIncreaseMixTime, [](MainCommands& m) { m.edits_.increaseMixTime(); }},
+        {kDecreaseMixTime, [](MainCommands& m) { m.edits_.decreaseMixTime(); }},
+        {kLoadClips, [](MainCommands& m) { m.files_.loadClips(); }},
+        {kRenameClip, [](MainCommands& m) { m.edits_.renameClip(); }},
+        {kDeleteClip, [](MainCommands& m) { m.edits_.deleteSelectedClip(); }},
+        {kLockClip, [](MainCommands& m) { m.edits_.toggleLock(); }},
+        {kSetPunchIn, [](MainCommands& m) { m.edits_.setPunchIn(); }},
+        {kSetPunchOut, [](MainCommands& m) { m.edits_.setPunchOut(); }},
+        {kClearPunchMarks, [](MainCommands& m) { m.edits_.clearPunchMarks(); }},
+        {kToolBar, [](MainCommands& m) { m.toggleToolBar(); }},
+        {kClipManager, [](MainCommands& m) { m.toggleClipManager(); }},
+        {kHelpContents, [](MainCommands& m) { m.context_.host.openHelp(kHelpContentsTopic); }},
+        {kHomePage, [](MainCommands& m) { m.openPage(kHomePage); }},
+        {kTroubleshootingPage, [](MainCommands& m) { m.openPage(kTroubleshootingPage); }},
+        {kFeedbackPage, [](MainCommands& m) { m.openPage(kFeedbackPage); }},
+        {kBugReportPage, [](MainCommands& m) { m.openPage(kBugReportPage); }},
+        {kVendorHomePage, [](MainCommands& m) { m.openPage(kVendorHomePage); }},
+    };
+    return table;
+}
+
+const MainCommands::Handler* MainCommands::find(int id) {
+    const auto& table = handlers();
+    const auto at = std::find_if(table.begin(), table.end(), [&](const Handler& h) { return h.command == id; });
+    return at == table.end() ? nullptr : &*at;
+}
+
+bool MainCommands::handles(int id) const {
+    return find(id) != nullptr || (id >= kZoomInHorizontally && id <= kZoomOutFullBothAxes);
+}
+
+bool MainCommands::execute(int id) {
+    if (!isEnabled(id)) return false;
+    if (const Handler* handler = find(id)) {
+        handler->run(*this);
+    } else {
+        context_.timeline.zoom(zoomOf(id));
+        context_.refresh();
+    }
+    return true;
+}
+
+MenuContext MainCommands::menuContext(MenuKind menu) const {
+    const TimelineControl& timeline = context_.timeline;
+    const Clip* clip = timeline.selectedClip();
+    MenuContext state;
+    state.menu = menu;
+    state.modified = context_.project.modified;
+    state.clipSelected = clip != nullptr;
+    state.clipEditedExternally = clip && timeline.sourceModified(*clip);
+    state.haveClips = context_.project.clipCount() > 0;
+    state.canUndoRedo = context_.history.canUndoRedo();
+    state.toolBarShown = SettingsStore::getBool(settings::kSection, settings::kShowMainToolbar, true);
+    state.clipManagerShown = SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true);
+    state.pointHovered = clip && timeline.hoverPointIndex() >= 0;
+    return state;
+}
+
+ItemState MainCommands::itemState(int id, const MenuContext& context) const {
+    ItemState state{handles(id) && stateAllows(id, context), itemChecked(id, context), nullptr};
+    if (const Clip* clip = context_.timeline.selectedClip(); id == kLockClip && clip)
+        state.caption = lockClipCaption(clip->locked, context.menu != MenuKind::MenuBar);
+    return state;
+}
+
+bool MainCommands::keyDown(int key, bool autoRepeat, bool inEditBox) {
+    // Without a player nothing scrubs yet.
+    const KeyCommand pressed = keyDownCommand(key, autoRepeat, {inEditBox, false});
+    if (pressed.action == KeyAction::None) return false;
+    if (pressed.action == KeyAction::Swallow) return isEnabled(pressed.command);
+    return execute(pressed.command);
+}
+
+bool MainCommands::keyUp(int key, bool inEditBox) {
+    const KeyCommand released = keyUpCommand(key, {inEditBox, false});
+    return released.action == KeyAction::Release && isEnabled(released.command);
+}
+
+void MainCommands::setEnvelopeMode(int mode) {
+    SettingsStore::setInt(settings::kSection, settings::kEnvelope, mode);
+    context_.timeline.repaintClips();
+}
+
+void MainCommands::toggleToolBar() {
+    const bool shown = !SettingsStore::getBool(settings::kSection, settings::kShowMainToolbar, true);
+    SettingsStore::setBool(settings::kSection, settings::kShowMainToolbar, shown);
+    context_.host.showToolBar(shown);
+}
+
+void MainCommands::toggleClipManager() {
+    const bool shown = !SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true);
+    SettingsStore::setBool(kClipManagerSection, kClipManagerVisible, shown);
+    context_.host.showClipManager(shown);
+}
+
+void MainCommands::openPage(int id) { context_.host.openWebPage(helpPageAddress(id)); }
+
+void MainCommands::clipMoved() {
+    context_.markModified();
+    context_.takeSnapshot();
+    context_.refresh();
+}
+
+void MainCommands::editFinished() {
+    context_.markModified();
+    context_.takeSnapshot();
+}
+
+void MainCommands::addTrackRequested() {
+    edits_.addTrack();
+    context_.timeline.scrollToLastTrack();
+}
+
+}  // namespace sondel

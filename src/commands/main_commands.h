@@ -1,0 +1,89 @@
+// The main window's commands as one controller: every menu item, button and key ends in execute(), the
+// menus ask it what is enabled, and the timeline's messages land in its handlers. It owns no window; the
+// window owns the project, the history and the timeline and implements CommandHost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/command_context.h"
+#include "commands/edit_commands.h"
+#include "commands/menu_state.h"
+#include "commands/project_commands.h"
+
+namespace sondel {
+
+inline constexpr const char* kClipManagerSection = "ClipManagerWin";
+inline constexpr const char* kClipManagerVisible = "Visible";
+
+struct ItemState {
+    bool enabled = false;
+    bool checked = false;
+    const char* caption = nullptr;  // a caption that replaces the table's, or null
+};
+
+class MainCommands {
+public:
+    MainCommands(Project& project, UndoHistory& history, TimelineControl& timeline, CommandHost& host,
+                 Prompts& prompts);
+
+    // The new project of six tracks and the start-up snapshot.
+    void startUp();
+    // Shows the title, status bar and displays again (also the start-up timer's refresh).
+    void refresh() { context_.refresh(); }
+
+    // Runs an enabled command; false when the command is disabled (or unknown) and nothing happened.
+    bool execute(int command);
+    // True when the command has an action in this build.
+    bool handles(int command) const;
+    MenuContext menuContext(MenuKind menu) const;
+    ItemState itemState(int command, const MenuContext& context) const;
+    bool isEnabled(int command) const { return itemState(command, menuContext(MenuKind::MenuBar)).enabled; }
+
+    // The key handler: true when the key was taken.
+    bool keyDown(int key, bool autoRepeat, bool inEditBox);
+    bool keyUp(int key, bool inEditBox);
+
+    // The envelope combo box: 0 "Volume", 1 "Pan".
+    void setEnvelopeMode(int mode);
+
+    void handleArguments(const std::vector<std::string>& arguments) { files_.handleArguments(arguments); }
+    void dropFiles(const std::vector<std::string>& files, int trackUnderDrop) {
+        files_.dropFiles(files, trackUnderDrop);
+    }
+    // The close box: true when the window may close.
+    bool mayClose() { return files_.mayClose(); }
+
+    // Messages of the timeline and the track headers.
+    void clipMoved();
+    // PointDragEnded, ClipTrimmed, FadePointAdded.
+    void editFinished();
+    void addTrackRequested();
+    void deleteClipRequested(const Clip& clip) { edits_.deleteClip(clip); }
+    void trackMuteChanged() { edits_.trackMuteChanged(); }
+    void trackSoloChanged() { edits_.trackSoloChanged(); }
+    // The cursor moved or the selection changed.
+    void cursorMoved() { context_.refresh(); }
+    void selectionChanged() { context_.refresh(); }
+
+private:
+    struct Handler {
+        int command;
+        void (*run)(MainCommands&);
+    };
+    static const std::vector<Handler>& handlers();
+    static const Handler* find(int command);
+
+    void toggleToolBar();
+    void toggleClipManager();
+    void openPage(int command);
+
+    CommandContext context_;
+    ProjectCommands files_;
+    EditCommands edits_;
+};
+
+// The address a Help menu page item opens.
+std::string helpPageAddress(int command);
+
+}  // namespace sondel

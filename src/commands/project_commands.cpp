@@ -1,0 +1,183 @@
+#include "commands/project_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "export/save_file_types.h"
+#include "mix/mixdown.h"
+#include "project/load_clip_from_file.h"
+#include "project/project_file.h"
+#include "shell/folders.h"
+#include "shell/progress.h"
+#include "shell/settings_store.h"
+#include "shell/text_limits.h"
+
+namespace sondel {
+
+namespace {
+
+constexpr const char* kLoadingTrack = "Loading Track";
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return text;
+}
+
+FileDialogRequest saveDialogRequest() {
+    FileDialogRequest request{kSaveDialogTitle, {}, kSaveDefaultExtension,
+                              SettingsStore::getString(settings::kSection, settings::kSaveDir, musicFolder())};
+    for (const SaveFileType& type : kSaveFileTypes) request.filters.push_back({type.description, type.patterns});
+    return request;
+}
+
+}  // namespace
+
+bool isProjectFile(const std::string& path) {
+    return lowerCase(std::filesystem::path(path).extension().string()) == kProjectExtension;
+}
+
+void ProjectCommands::newProjectState() {
+    for (int i = 0; i < kNewProjectTracks; ++i) c_.project.addTrack();
+    c_.project.modified = false;
+    c_.refresh();
+}
+
+bool ProjectCommands::savePrompt() {
+    if (!c_.project.modified) return true;
+    switch (c_.prompts.askYesNoCancel(kSavePromptText, "Sondel")) {
+    case PromptAnswer::Yes: return save();
+    case PromptAnswer::No: return true;
+    case PromptAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void ProjectCommands::closeProject() {
+    c_.timeline.selectClip(nullptr, false);
+    c_.timeline.setSelection(0, 0);
+    c_.project.clear();
+    c_.timeline.rebuildWindows(c_.project);
+    c_.timeline.setMixLength(kNewMixLength);
+    c_.project.modified = false;
+}
+
+void ProjectCommands::open() {
+    const std::string path =
+        c_.host.chooseOpenFile({kOpenFileTitle, openFileFilters(true), kOpenFileDefaultExtension, ""});
+    if (!path.empty()) openFile(path);
+}
+
+void ProjectCommands::openFile(const std::string& path) {
+    if (isProjectFile(path))
+        openProject(path);
+    else
+        loadClip(path);
+}
+
+void ProjectCommands::openProject(const std::string& path) {
+    if (!savePrompt()) return;
+    closeProject();
+    // The loader appends to an empty project; a project that fails to load leaves a new one instead.
+    const int result = c_.host.runJob(
+        kLoadingProject, [&](Progress& progress) { return loadProject(c_.project, path, progress, c_.prompts); });
+    if (result != kJobDone) {
+        newProjectState();
+        return;
+    }
+    c_.project.path = path;
+    c_.project.modified = false;
+    if (c_.timeline.selectedTrack() >= c_.project.trackCount()) c_.timeline.selectTrack(0);
+    c_.timeline.rebuildWindows(c_.project);
+    c_.refresh();
+}
+
+void ProjectCommands::close() {
+    if (!savePrompt()) return;
+    closeProject();
+    newProjectState();
+}
+
+int ProjectCommands::saveTo(const std::string& path) {
+    return c_.host.runJob(kSavingProject, [&](Progress& progress) {
+        if (isProjectFile(path)) return saveProject(c_.project, path, progress, c_.prompts);
+        return mixdown(c_.project, path, c_.host.exportDialogs(), progress, c_.prompts);
+    });
+}
+
+bool ProjectCommands::save() {
+    if (c_.project.path.empty()) return saveAs();
+    if (saveTo(c_.project.path) != kJobDone) return false;
+    c_.project.modified = false;
+    c_.refresh();
+    return true;
+}
+
+bool ProjectCommands::saveAs() {
+    const std::string path = c_.host.chooseSaveFile(saveDialogRequest());
+    if (path.empty() || saveTo(path) != kJobDone) return false;
+    SettingsStore::setString(settings::kSection, settings::kSaveDir,
+                             std::filesystem::path(path).parent_path().string());
+    if (isProjectFile(path)) {
+        c_.project.path = path;
+        c_.project.modified = false;
+        c_.refresh();
+    }
+    return true;
+}
+
+bool ProjectCommands::mayClose() { return savePrompt(); }
+
+void ProjectCommands::exit() {
+    if (mayClose()) c_.host.closeWindow();
+}
+
+void ProjectCommands::loadClips() {
+    const std::vector<std::string> paths =
+        c_.host.chooseOpenFiles({kLocateSoundClipTitle, openFileFilters(false), kOpenFileDefaultExtension, ""});
+    for (const std::string& path : paths) loadClip(path);
+}
+
+bool ProjectCommands::loadClip(const std::string& path) {
+    const int result = c_.host.runJob(kLoadingTrack, [&](Progress& progress) {
+        return loadClipFromFile(c_.project, path, c_.timeline.cursor(), c_.timeline.selectedTrack(), progress,
+                                c_.prompts);
+    });
+    if (result != kJobDone) return false;
+    c_.markModified();
+    c_.refresh();
+    c_.takeSnapshot();
+    return true;
+}
+
+void ProjectCommands::loadDemonstration() {
+    const std::string folder = sharedDataFolder();
+    c_.timeline.setCursor(1952);
+    c_.timeline.selectTrack(1);
+    loadClip(joinPath(folder, "Welcome.mp3"));
+    c_.timeline.selectTrack(2);
+    c_.timeline.setCursor(950);
+    loadClip(joinPath(folder, "Music.mp3"));
+}
+
+void ProjectCommands::handleArguments(const std::vector<std::string>& arguments) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string word = lowerCase(arguments[i]);
+        if (word == "-install")
+            loadDemonstration();
+        else if (word == "-block")
+            ++i;
+        else
+            openFile(arguments[i]);
+    }
+}
+
+void ProjectCommands::dropFiles(const std::vector<std::string>& files, int trackUnderDrop) {
+    if (files.empty()) return;
+    if (trackUnderDrop >= 0 && trackUnderDrop < c_.project.trackCount()) c_.timeline.selectTrack(trackUnderDrop);
+    c_.host.setWaitCursor(true);
+    openFile(files.front());
+    c_.host.setWaitCursor(false);
+}
+
+}  // namespace sondel
