@@ -33,10 +33,6 @@ FileDialogRequest saveDialogRequest() {
 
 }  // namespace
 
-bool isProjectFile(const std::string& path) {
-    return lowerCase(std::filesystem::path(path).extension().string()) == kProjectExtension;
-}
-
 void ProjectCommands::newProjectState() {
     for (int i = 0; i < kNewProjectTracks; ++i) c_.project.addTrack();
     c_.project.modified = false;

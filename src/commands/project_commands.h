@@ -11,7 +11,6 @@ namespace sondel {
 
 inline constexpr const char* kSavePromptText = "The current project has been changed. Do you want to save the changes?";
 inline constexpr const char* kLocateSoundClipTitle = "Locate Sound Clip";
-inline constexpr const char* kProjectExtension = ".sdpr";
 inline constexpr int kNewProjectTracks = 6;
 inline constexpr int32_t kNewMixLength = 5000;
 
@@ -55,8 +54,5 @@ private:
 
     CommandContext& c_;
 };
-
-// True when path ends in ".sdpr", in any case.
-bool isProjectFile(const std::string& path);
 
 }  // namespace sondel

@@ -8,6 +8,7 @@
 
 #include "commands/command_host.h"
 #include "commands/main_commands.h"
+#include "commands/menu_tables.h"
 #include "commands/start_up.h"
 #include "commands/window_placement.h"
 #include "export/stored_settings_host.h"
