@@ -3,12 +3,12 @@
 #include "first_paint_probe.h"
 #include "instance_server.h"
 #include "shell/instance_channel.h"
-#include "sondel_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace sondel::app {
 
 int runMixer(QApplication& application, const std::vector<std::string>& arguments, std::unique_ptr<StartLock> lock) {
-    SondelWindow window;
+    ui::MainWindow window;
     // Listening starts before the lock is released, so that a waiting starter finds this mixer.
     const auto server = InstanceServer::listen(instanceChannelPath(), window);
     quitAfterFirstPaintIfAsked(window);

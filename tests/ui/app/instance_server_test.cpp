@@ -11,18 +11,33 @@
 
 #include "commands/argument_block.h"
 #include "shell/settings_store.h"
-#include "sondel_window.h"
 #include "test_support.h"
+#include "ui/main_window/main_window.h"
 
 namespace sondel::app {
 namespace {
 
+// Hands every message to the window and remembers the command lines that came.
+class RecordingReceiver : public ArgumentReceiver {
+public:
+    explicit RecordingReceiver(ui::MainWindow& window) : window_(window) {}
+    void deliverArguments(std::vector<std::string> arguments) override {
+        received.push_back(arguments);
+        window_.deliverArguments(std::move(arguments));
+    }
+    void closeWithoutQuestions() override { window_.closeWithoutQuestions(); }
+
+    std::vector<std::vector<std::string>> received;
+
+private:
+    ui::MainWindow& window_;
+};
+
 class RunningMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = InstanceServer::listen(instanceChannelPath(), window);
+        server = InstanceServer::listen(instanceChannelPath(), receiver);
         ASSERT_TRUE(server);
-        window.setArgumentHandler([this](const std::vector<std::string>& arguments) { received.push_back(arguments); });
         window.showPlaced();
     }
 
@@ -42,13 +57,19 @@ protected:
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
-    SondelWindow window;
+    ui::MainWindow window;
+    RecordingReceiver receiver{window};
+    std::vector<std::vector<std::string>>& received = receiver.received;
     std::unique_ptr<InstanceServer> server;
-    std::vector<std::vector<std::string>> received;
 };
 
 TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
+    if (!test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
     const std::filesystem::path folder = test::freshDir("starter");
+    for (const char* name : {"a.wav", "b.wav"})
+        ASSERT_EQ(test::run({"sox", "-n", "-r", "8000", "-c", "1", (folder / name).string(), "synth", "0.2", "sine", "440"})
+                      .exitCode,
+                  0);
     EXPECT_EQ(startSecond({"a.wav", "b.wav", "/music/c.mp3"}, QString::fromStdString(folder.string())), 0);
     ASSERT_EQ(received.size(), 1u);
     ASSERT_EQ(received[0].size(), 4u);
@@ -56,6 +77,8 @@ TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
     EXPECT_EQ(received[0][1], (folder / "a.wav").string());
     EXPECT_EQ(received[0][2], (folder / "b.wav").string());
     EXPECT_EQ(received[0][3], "/music/c.mp3");
+    // Both sound files became clips of the running project; the missing third one did not.
+    EXPECT_EQ(window.project().clipCount(), 2);
 }
 
 TEST_F(RunningMixer, SwitchesTravelUnchanged) {
@@ -102,9 +125,9 @@ TEST_F(RunningMixer, MessagesOfAnyOtherSizeAreIgnored) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST(SondelWindowPlacement, RestoredWithTheMinimumSize) {
+TEST(MainWindowPlacement, RestoredWithTheMinimumSize) {
     saveWindowPlacement({60, 70, 100, 100, false});
-    SondelWindow window;
+    ui::MainWindow window;
     EXPECT_EQ(window.objectName(), "SondelMainWindow");
     EXPECT_EQ(window.windowTitle(), "Sondel");
     EXPECT_EQ(window.minimumSize(), QSize(280, 225));
