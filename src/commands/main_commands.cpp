@@ -39,6 +39,7 @@ MainCommands::MainCommands(Project& project, UndoHistory& history, TimelineContr
     : context_{project, history, timeline, host, prompts}, files_(context_), edits_(context_) {}
 
 void MainCommands::startUp() {
+    files_.closeProject();
     files_.newProjectState();
     context_.takeSnapshot();
 }

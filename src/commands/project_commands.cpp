@@ -36,6 +36,7 @@ FileDialogRequest saveDialogRequest() {
 void ProjectCommands::newProjectState() {
     for (int i = 0; i < kNewProjectTracks; ++i) c_.project.addTrack();
     c_.project.modified = false;
+    c_.timeline.relayout(true);
     c_.refresh();
 }
 
@@ -52,9 +53,12 @@ bool ProjectCommands::savePrompt() {
 void ProjectCommands::closeProject() {
     c_.timeline.selectClip(nullptr, false);
     c_.timeline.setSelection(0, 0);
+    c_.timeline.setCursor(0);
     c_.project.clear();
     c_.timeline.rebuildWindows(c_.project);
     c_.timeline.setMixLength(kNewMixLength);
+    // A new timeline is shown whole, so that a project loaded into it is shown whole too.
+    c_.timeline.zoom(ZoomCommand::FullHorizontally);
     c_.project.modified = false;
 }
 
@@ -85,6 +89,8 @@ void ProjectCommands::openProject(const std::string& path) {
     c_.project.modified = false;
     if (c_.timeline.selectedTrack() >= c_.project.trackCount()) c_.timeline.selectTrack(0);
     c_.timeline.rebuildWindows(c_.project);
+    // The rows of the opened project are fitted to the window, as at start-up.
+    c_.timeline.relayout(true);
     c_.refresh();
 }
 

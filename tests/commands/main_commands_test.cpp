@@ -338,10 +338,12 @@ TEST_F(Commands, SaveAsAProjectAndOpenItAgain) {
     EXPECT_EQ(host_.displays.back().title, "Sondel - My Mix");
     EXPECT_EQ(SettingsStore::getString("Settings", "SaveDir", ""), saveDir.string());
 
+    timeline_.setCursor(2500);
     ASSERT_TRUE(commands_.execute(kClose));
     EXPECT_EQ(project_.clipCount(), 0);
     EXPECT_EQ(project_.trackCount(), 6);
     EXPECT_EQ(timeline_.mixLength(), 5000);
+    EXPECT_EQ(timeline_.cursor(), 0);
     EXPECT_EQ(host_.displays.back().title, "Sondel");
 
     host_.openFiles.push_back(path);
@@ -601,6 +603,7 @@ TEST_F(Commands, ViewToggleSettingsAndZoomGoesToTheTimeline) {
     EXPECT_EQ(host_.clipManager, (std::vector<bool>{false}));
     commands_.setEnvelopeMode(1);
     EXPECT_EQ(SettingsStore::getInt("Settings", "Envelope", 0), 1);
+    timeline_.zooms.clear();  // the start-up showed the new timeline whole
     for (int id = kZoomInHorizontally; id <= kZoomOutFullBothAxes; ++id) ASSERT_TRUE(commands_.execute(id));
     EXPECT_EQ(timeline_.zooms,
               (std::vector<ZoomCommand>{ZoomCommand::InHorizontally, ZoomCommand::OutHorizontally,

@@ -54,23 +54,20 @@ const ButtonFace* faceOf(int id) {
     return nullptr;
 }
 
-constexpr int kButtonSize = 30;
+constexpr int kButtonSize = 28;
 
 }  // namespace
 
 ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(10);
-    layout->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}));
-    layout->addWidget(makeDisplays());
-    layout->addWidget(makeLevels());
-    auto* editing = new QVBoxLayout;
-    editing->setSpacing(2);
-    editing->addWidget(makeButtonRow({119, 120, 121, 122}));
-    editing->addWidget(makeButtonRow({125, 126, 127, 128, 140, 141, 142, 143}));
-    layout->addLayout(editing);
-    layout->addStretch(1);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 3, 4, 3);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}), 0, 0, Qt::AlignLeft);
+    grid->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 1, 0);
+    grid->addWidget(makeDisplays(), 0, 1, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(makeLevels(), 0, 3, 2, 1);
 }
 
 QWidget* ControlPanel::makeButtonRow(std::initializer_list<int> ids) {
@@ -78,6 +75,7 @@ QWidget* ControlPanel::makeButtonRow(std::initializer_list<int> ids) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     for (const int id : ids) {
         const ButtonFace& face = *faceOf(id);
         auto* button = new IconButton(IconButton::Layout::Centred, row);
@@ -103,7 +101,7 @@ QLabel* ControlPanel::makeDisplay(int id, QWidget* parent) {
     setControlId(label, id);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(92);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-0:00:00.000")) + 8);
     return label;
 }
 
@@ -118,13 +116,13 @@ QWidget* ControlPanel::makeDisplays() {
     big.setPixelSize(20);
     big.setBold(true);
     position->setFont(big);
-    position->setMinimumWidth(130);
+    position->setMinimumWidth(position->fontMetrics().horizontalAdvance(QStringLiteral("-0:00:00.00")) + 10);
     grid->addWidget(position, 0, 0, 2, 1);
     const struct {
         int id;
         const char* caption;
         int row, column;
-    } displays[] = {{106, "Start", 0, 1}, {107, "End", 0, 3}, {108, "Sel Length", 1, 1}, {130, "File Length", 1, 3}};
+    } displays[] = {{106, "Start", 0, 1}, {108, "Sel Length", 1, 1}, {107, "End", 0, 3}, {130, "File Length", 1, 3}};
     for (const auto& d : displays) {
         grid->addWidget(new QLabel(d.caption, box), d.row, d.column, Qt::AlignRight);
         grid->addWidget(makeDisplay(d.id, box), d.row, d.column + 1);
@@ -148,7 +146,7 @@ QWidget* ControlPanel::makeLevels() {
     setControlId(envelopeMode_, 131);
     envelopeMode_->addItems({QStringLiteral("Volume"), QStringLiteral("Pan")});
     envelopeMode_->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(new QLabel(QStringLiteral("Volume"), box), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Master"), box), 0, 0);
     grid->addWidget(masterVolume_, 0, 1);
     grid->addWidget(meter_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Envelope"), box), 2, 0);

@@ -41,9 +41,9 @@ namespace sondel::ui {
 
 namespace {
 
-// The placement of a first start: 1000 × 680, centred on the primary screen.
+// The placement of a first start: 1100 × 720, centred on the primary screen.
 WindowPlacement firstPlacement() {
-    WindowPlacement placement{0, 0, 1000, 680, false};
+    WindowPlacement placement{0, 0, 1100, 720, false};
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         placement.width = std::min(placement.width, area.width());
@@ -92,7 +92,6 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     qApp->installEventFilter(this);
     restored_ = restoreWindowPlacement(firstPlacement());
     setGeometry(restored_.x, restored_.y, restored_.width, restored_.height);
-    timeline_->rebuildWindows(project_);
     commands_->startUp();
     QTimer::singleShot(100, this, &MainWindow::refreshAfterStart);
 }
