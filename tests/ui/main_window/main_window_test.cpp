@@ -1,0 +1,137 @@
+// The main window driven as a user would: keys, buttons, menus, drops and the save prompt, offscreen.
+#include "ui/main_window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "test_support.h"
+#include "ui/framework/modal_driver.h"
+#include "ui/main_window/control_panel.h"
+#include "ui/timeline/mix_window.h"
+
+namespace sondel::ui {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QString display(int id) const { return window.findChild<QLabel*>(QStringLiteral("id%1").arg(id))->text(); }
+    QStringList statusTexts() const {
+        QStringList texts;
+        for (QLabel* label : window.statusBar()->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    }
+    QAction* action(int id) const { return window.findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
+    // Opens the menu that holds the command, as a click on its title would, and gives the action's state.
+    QAction* preparedAction(int id) {
+        QAction* item = action(id);
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            if (menu->actions().contains(item)) emit menu->aboutToShow();
+        return item;
+    }
+    std::string tone(const std::string& name) {
+        const std::string path = (sondel::test::freshDir("tones") / name).string();
+        EXPECT_EQ(sondel::test::run({"sox", "-n", "-r", "22050", "-c", "1", path, "synth", "0.5", "sine", "330"}).exitCode, 0);
+        return path;
+    }
+    void drop(const QStringList& files, QPoint at) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        // The drag enters first, as the system's drag and drop delivers it.
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    }
+
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, StartsWithANewProjectOfSixTracks) {
+    EXPECT_EQ(window.windowTitle(), "Sondel");
+    EXPECT_EQ(statusTexts(), (QStringList{"Track Count: 6", "Clip Count: 0"}));
+    EXPECT_EQ(display(130), "0:00:05.00");
+    EXPECT_EQ(display(109), "0:00:00.00");
+    EXPECT_FALSE(preparedAction(1003)->isEnabled());  // Save
+    EXPECT_FALSE(preparedAction(7001)->isEnabled());  // Undo
+    // Every control the commands and tests name is there by its id.
+    for (int id : {103, 90, 91, 101, 102, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
+                   122, 125, 126, 127, 128, 130, 131, 140, 141, 142, 143, 200})
+        EXPECT_NE(window.findChild<QObject*>(QStringLiteral("id%1").arg(id)), nullptr) << id;
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcutTexts) {
+    const struct {
+        int id;
+        const char* text;
+        const char* keys;
+    } rows[] = {{1002, "&Open...", "Ctrl+O"}, {1004, "Save &As...", "Ctrl+S"}, {7001, "&Undo ", "Ctrl+Z"},
+                {3001, "&Add Track", "Ctrl+T"}, {2005, "De&lete Clip...", "Ctrl+Del"}, {9, "&Help Contents ", "F1"}};
+    for (const auto& row : rows) {
+        ASSERT_NE(action(row.id), nullptr) << row.id;
+        EXPECT_EQ(action(row.id)->text(), row.text);
+        EXPECT_EQ(action(row.id)->shortcut().toString(), row.keys);
+    }
+    // Commands whose engines are not in this build are shown, but disabled.
+    for (int id : {1006, 4002, 2002}) EXPECT_FALSE(preparedAction(id)->isEnabled()) << id;
+}
+
+TEST_F(MainWindowTest, KeysAndButtonsAddTracksAndMarkTheProject) {
+    QTest::keyClick(&window.timeline(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(window.project().trackCount(), 7);
+    QTest::mouseClick(window.findChild<QPushButton*>("id119"), Qt::LeftButton);
+    EXPECT_EQ(window.project().trackCount(), 8);
+    EXPECT_EQ(statusTexts().front(), "Track Count: 8");
+    EXPECT_TRUE(preparedAction(1003)->isEnabled());  // Save, now that the project changed
+    QTest::keyClick(&window.timeline(), Qt::Key_I, Qt::ControlModifier);  // Increase mix time
+    EXPECT_EQ(display(130), "0:00:10.00");
+}
+
+TEST_F(MainWindowTest, DropLoadsOnlyTheFirstFileOnTheTrackUnderTheDrop) {
+    if (!sondel::test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
+    const QString first = QString::fromStdString(tone("first.wav"));
+    const QString second = QString::fromStdString(tone("second.wav"));
+    MixWindow& timeline = window.timeline();
+    const int rowTwoY = timeline.layoutState().trackHeight + 2 + 5;  // inside the second row
+    drop({first, second}, timeline.mapTo(&window, QPoint(300, rowTwoY)));
+    ASSERT_EQ(window.project().clipCount(), 1);
+    EXPECT_EQ(window.project().clips.front()->name, "first");
+    EXPECT_EQ(window.project().clips.front()->trackNumber, 1);
+    EXPECT_EQ(statusTexts().back(), "Clip Count: 1");
+    // The drop took a snapshot: undo removes the clip again.
+    QTest::keyClick(&timeline, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.project().clipCount(), 0);
+}
+
+TEST_F(MainWindowTest, CancelInTheSavePromptKeepsTheWindowAndTheProject) {
+    QTest::keyClick(&window.timeline(), Qt::Key_T, Qt::ControlModifier);
+    QString asked;
+    test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    window.close();
+    EXPECT_EQ(asked, "The current project has been changed. Do you want to save the changes?");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.project().trackCount(), 7);
+}
+
+}  // namespace
+}  // namespace sondel::ui
