@@ -22,8 +22,9 @@ struct WavLayout {
 // Walks the file from its start to the first byte of the "data" chunk after the "fmt " chunk.
 WavLayout walkWavChunks(std::FILE* file);
 
-// The data bytes up to the end of the file when the header gives kWavSizeUnknown, else the header's size.
-int64_t wavDataBytes(const WavLayout& layout, const std::string& path);
+// The data bytes up to the end of the file when the header gives kWavSizeUnknown, else the header's size,
+// but never more than the file holds.
+int64_t wavDataBytes(const WavLayout& layout, std::FILE* file);
 
 // A FrameFileReader over PCM data with 1 to 16 bits per sample.
 AudioSourcePtr openPcmWavReader(FilePtr file, const std::string& path, const WavLayout& layout);
