@@ -9,10 +9,6 @@
 
 namespace sondel {
 
-namespace {
-constexpr int kMaxPcmBits = 16;
-}
-
 AudioSourcePtr openWavFile(const std::string& path) {
     FilePtr file = openForReading(path);
     if (!file) return failedSource(kStatusCannotOpen);

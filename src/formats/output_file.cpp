@@ -46,9 +46,10 @@ bool OutputFile::close() {
     return whole;
 }
 
+// Only a regular file is removed: a writer may have been given a device such as /dev/null.
 void OutputFile::removeFile() const {
-    if (keepOnFailure_) return;
     std::error_code ec;
+    if (keepOnFailure_ || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, ec))) return;
     std::filesystem::remove(path_, ec);
 }
 
