@@ -110,7 +110,9 @@ TEST_P(ForgedLength, ReadsAndConvertsAsTheFileItHolds) {
     test::writeBytes(forged, bytes);
 
     const int64_t realLength = infoLength(real);
-    if (c.soxCounts) EXPECT_EQ(std::to_string(realLength), test::soxi("-s", real));
+    if (c.soxCounts) {
+        EXPECT_EQ(std::to_string(realLength), test::soxi("-s", real));
+    }
     const int64_t forgedLength = infoLength(forged);
     EXPECT_GE(forgedLength, realLength);
     EXPECT_LE(forgedLength, realLength + c.slack);
