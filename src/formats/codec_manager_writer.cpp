@@ -67,7 +67,7 @@ private:
         return !failed() && file_.close();
     }
 
-    void abandonFile() override { file_.abandon(), file_.close(); }
+    void abandonFile() override { file_.discard(); }
 
     // Converts what the input block holds, writing every encoded byte; returns the input bytes consumed.
     size_t convertAndWrite(bool end) {

@@ -37,7 +37,7 @@ public:
 
 protected:
     bool completeFile() override;
-    void abandonFile() override { file_.abandon(), file_.close(); }
+    void abandonFile() override { file_.discard(); }
     // The content before the writer's frames is not the writer's: a failure leaves the file in place.
     void keepFileOnFailure() { file_.keepOnFailure(); }
 

@@ -35,6 +35,11 @@ public:
     void keepOnFailure() { keepOnFailure_ = true; }
     // Flushes and closes; false, removing the file, when this or any earlier operation failed.
     bool close();
+    // Closes and removes the file.
+    void discard() {
+        abandon();
+        close();
+    }
 
     std::FILE* handle() const { return file_.get(); }
     const std::string& path() const { return path_; }

@@ -22,7 +22,7 @@ public:
 
 private:
     bool completeFile() override { return file_.close(); }
-    void abandonFile() override { file_.abandon(), file_.close(); }
+    void abandonFile() override { file_.discard(); }
 
     OutputFile file_;
     AdpcmState state_;

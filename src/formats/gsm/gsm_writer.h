@@ -26,7 +26,7 @@ public:
 
 private:
     bool completeFile() override;
-    void abandonFile() override { file_.abandon(), file_.close(); }
+    void abandonFile() override { file_.discard(); }
     void encodeBlock();
 
     OutputFile file_;
