@@ -5,6 +5,7 @@
 
 #include "export/export_dispatch.h"
 #include "export_test_support.h"
+#include "formats/wav_codec_file.h"
 
 namespace sondel {
 namespace {
@@ -45,6 +46,7 @@ class ExportSizeLimit : public test::ExportTest, public ::testing::WithParamInte
 TEST_P(ExportSizeLimit, TooLongExportsAreRefusedBeforeWriting) {
     const SizeLimitCase& c = GetParam();
     const fs::path out = test::freshDir("size-limit") / c.file;
+    fs::remove(wavCodecFilePath());  // WAV files in the default coding: 16-bit stereo
     AudioSinkPtr writer = createExportWriter(out.string());
     ASSERT_EQ(writer->status, 0);
     LongSilence source(c.frames);
