@@ -17,6 +17,7 @@
 #include "export/wav_format_choice.h"
 #include "export/wma_dialog.h"
 #include "export/wma_writer.h"
+#include "formats/file_sink.h"
 #include "formats/format_choice.h"
 
 namespace sondel {
@@ -120,12 +121,30 @@ AudioSinkPtr createExportWriter(const std::string& path) {
     return row ? row->writer(path) : AudioSinkPtr();
 }
 
+bool exportFitsWriter(AudioSinkPtr& writer, AudioSource& source, const std::string& path, Prompts& prompts) {
+    auto* file = dynamic_cast<FileSink*>(writer.get());
+    if (!file || source.sampleRate <= 0) return true;
+    const int64_t sourceFrames = std::max<int64_t>(0, int64_t{source.length()} - source.position());
+    const int64_t frames = (sourceFrames * writer->sampleRate + source.sampleRate - 1) / source.sampleRate;
+    if (frames <= file->frameLimit()) return true;
+    file->discard();
+    writer = AudioSinkPtr();
+    prompts.message(tooLongText(path), "Sondel", PromptIcon::Error);
+    return false;
+}
+
 JobResult completeExportWriter(AudioSinkPtr& writer, const std::string& path, Progress& progress, Prompts& prompts) {
     auto* encoder = dynamic_cast<EncoderPipeSink*>(writer.get());
-    const JobResult result = encoder ? encoder->complete(progress) : kJobDone;
+    auto* file = dynamic_cast<FileSink*>(writer.get());
+    JobResult result = encoder ? encoder->complete(progress) : kJobDone;
+    if (file && !file->finish()) result = kJobFailed;
     writer = AudioSinkPtr();
     if (result == kJobFailed) reportCannotSave(prompts, path);
     return result;
+}
+
+std::string tooLongText(const std::string& path) {
+    return "Cannot save the file \"" + path + "\": the mix is longer than this file format can hold.";
 }
 
 std::string cannotSaveText(const std::string& path) { return "Cannot save the file \"" + path + "\". Please try again."; }

@@ -116,15 +116,17 @@ constexpr std::array<Field<WmaSettings>, 5> kWmaFields = {{
     field<&WmaSettings::channels>("Channels"),
 }};
 
-}  // namespace
-
-Mp3Settings loadMp3Settings() {
-    Mp3Settings m = loadRecord(Scope::Shared, s::kMp3, kMp3Fields);
-    // Rates below 32 kbit/s exist only at half sample rate, rates above 160 only at full rate: one stream
-    // cannot span both.
+// Rates below 32 kbit/s exist only at half sample rate, rates above 160 only at full rate: one stream
+// cannot span both.
+Mp3Settings loadMp3Record(Scope scope, const char* section) {
+    Mp3Settings m = loadRecord(scope, section, kMp3Fields);
     if (m.vbrMinBitRate < 32 && m.vbrMaxBitRate > 160) m.vbrMinBitRate = 32;
     return m;
 }
+
+}  // namespace
+
+Mp3Settings loadMp3Settings() { return loadMp3Record(Scope::Shared, s::kMp3); }
 void saveMp3Settings(const Mp3Settings& m) { saveRecord(Scope::Shared, s::kMp3, kMp3Fields, m); }
 
 OggSettings loadOggSettings() { return loadRecord(Scope::Shared, s::kOgg, kOggFields); }
@@ -157,8 +159,9 @@ void saveWmaPositions(int codecIndex, int formatIndex) {
 }
 
 PlaylistSettings loadPlaylistSettings() {
-    return {loadText(Scope::User, s::kPlaylist, "RootURL", ""), loadMp3Settings()};
+    return {loadText(Scope::User, s::kPlaylist, "RootURL", ""), loadMp3Record(Scope::User, s::kPlaylist)};
 }
+void savePlaylistMp3Settings(const Mp3Settings& m) { saveRecord(Scope::User, s::kPlaylist, kMp3Fields, m); }
 void savePlaylistRootUrl(const std::string& rootUrl) { saveText(Scope::User, s::kPlaylist, "RootURL", rootUrl); }
 
 }  // namespace sondel

@@ -74,7 +74,8 @@ struct WmaSettings {
     bool operator==(const WmaSettings&) const = default;
 };
 
-// The root address of playlists and podcasts, and the MP3 settings of their MP3 file.
+// The root address of playlists and podcasts, and the MP3 settings of their MP3 file (kept apart from those
+// of ".mp3" exports, in the same values under "RSSEncode").
 struct PlaylistSettings {
     std::string rootUrl;
     Mp3Settings mp3;
@@ -100,7 +101,8 @@ void saveWmaSettings(const WmaSettings& settings);
 // Stores only the two list positions (when the dialog had no format to offer).
 void saveWmaPositions(int codecIndex, int formatIndex);
 PlaylistSettings loadPlaylistSettings();
-// Saves the root address only; the MP3 settings are saved by the MP3 dialog.
+// Saves the root address only; the MP3 settings are saved by the MP3 dialog through savePlaylistMp3Settings.
 void savePlaylistRootUrl(const std::string& rootUrl);
+void savePlaylistMp3Settings(const Mp3Settings& settings);
 
 }  // namespace sondel

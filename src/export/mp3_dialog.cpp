@@ -14,7 +14,7 @@ bool Mp3Dialog::isEnabled(int control) const {
 }
 
 bool Mp3Dialog::accept() const {
-    saveMp3Settings(values);
+    store_(values);
     return true;
 }
 

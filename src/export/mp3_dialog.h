@@ -31,7 +31,9 @@ public:
                                                                "5",           "6", "7", "8", "9 (Lowest)"};
     static constexpr std::array<const char*, 4> kChannelModes = {"Stereo", "Joint", "Force", "Mono"};
 
-    explicit Mp3Dialog(const Mp3Settings& stored) : values(stored) {}
+    // store saves the values on OK: the ".mp3" exports' own section, or the playlists' section.
+    explicit Mp3Dialog(const Mp3Settings& stored, void (*store)(const Mp3Settings&) = saveMp3Settings)
+        : values(stored), store_(store) {}
 
     // Constant bit rate enables the rate and quality check box; variable bit rate the three lists.
     bool isEnabled(int control) const;
@@ -41,6 +43,9 @@ public:
     bool accept() const;
 
     Mp3Settings values;
+
+private:
+    void (*store_)(const Mp3Settings&);
 };
 
 }  // namespace sondel

@@ -9,7 +9,7 @@ const char* PlaylistDialog::caption() const {
 }
 
 bool PlaylistDialog::editMp3Settings(ExportDialogHost& host) const {
-    Mp3Dialog mp3(loadMp3Settings());
+    Mp3Dialog mp3(loadPlaylistSettings().mp3, savePlaylistMp3Settings);
     return host.run(mp3);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // "RSS Podcast File Settings" for a feed, "Playlist File Settings" for the playlists.
     const char* caption() const;
-    // The "MP3 Settings ..." button: the MP3 dialog on the stored MP3 settings, whose OK stores them at once.
+    // The "MP3 Settings ..." button: the MP3 dialog on the playlists' MP3 settings, whose OK stores them at
+    // once (in "RSSEncode", the user's hive only).
     bool editMp3Settings(ExportDialogHost& host) const;
     // OK: stores the root address (the user's hive only).
     bool accept() const;

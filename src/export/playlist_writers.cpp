@@ -1,9 +1,9 @@
 #include "export/playlist_writers.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "export/encoder_builders.h"
+#include "formats/output_file.h"
 #include "shell/text_limits.h"
 
 namespace sondel {
@@ -115,12 +115,12 @@ PlaylistWriter::~PlaylistWriter() {
 
 JobResult PlaylistWriter::complete(Progress& progress) {
     const JobResult result = EncoderPipeSink::complete(progress);
-    if (result == kJobDone) writeList();
-    return result;
+    if (result != kJobDone) return result;
+    return writeList() ? kJobDone : kJobFailed;
 }
 
-// A list that cannot be created is not written; the MP3 file stands on its own.
-void PlaylistWriter::writeList() const {
+// A list that cannot be written whole is removed; the MP3 file stands on its own.
+bool PlaylistWriter::writeList() const {
     const PlaylistNames names = playlistNames(listPath_, rootUrl_);
     PlaylistEntry entry{names.title, names.address, rootUrl_, framesWritten / sampleRate, 0};
     if (kind_ == PlaylistKind::Rss) {
@@ -129,8 +129,8 @@ void PlaylistWriter::writeList() const {
         entry.mp3Bytes = ec ? 0 : size;
     }
     const std::string text = playlistText(kind_, entry);
-    std::ofstream out(listPath_, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    OutputFile out(listPath_, false);
+    return out.write(text.data(), text.size()) && out.close();
 }
 
 AudioSinkPtr createPlaylistWriter(PlaylistKind kind, const std::string& listPath, const PlaylistSettings& settings) {

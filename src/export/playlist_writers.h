@@ -41,11 +41,13 @@ public:
                    const EncoderCommand& mp3Command);
     ~PlaylistWriter() override;
 
-    // Lets the MP3 encoder finish, then writes the list when the MP3 file was made.
+    // Lets the MP3 encoder finish, then writes the list when the MP3 file was made; kJobFailed also when
+    // the list cannot be written whole.
     JobResult complete(Progress& progress) override;
 
 private:
-    void writeList() const;
+    // False when the list could not be written whole.
+    bool writeList() const;
 
     PlaylistKind kind_;
     std::string listPath_;

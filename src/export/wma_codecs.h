@@ -32,13 +32,14 @@ public:
     // Sets up the stream with the codec of that subtype in that format, taking 16-bit PCM of the format's
     // rate and channels; false when it cannot.
     virtual bool begin(const std::string& subtype, const WmaFormat& format) = 0;
-    // Interleaved 16-bit samples starting at sampleTime (100-ns units).
-    virtual void writeSamples(const int16_t* samples, int frames, int64_t sampleTime) = 0;
-    // Completes the file.
-    virtual void end() = 0;
+    // Interleaved 16-bit samples starting at sampleTime (100-ns units); false when they could not be
+    // encoded or written.
+    virtual bool writeSamples(const int16_t* samples, int frames, int64_t sampleTime) = 0;
+    // Completes and closes the file; false when it could not be written whole.
+    virtual bool end() = 0;
 };
 
-// Null when the file cannot be created. A file whose output never began is removed again.
+// Null when the file cannot be created. A file whose output never began or did not end whole is removed.
 std::unique_ptr<WmaOutput> openWmaOutput(const std::string& path);
 
 }  // namespace sondel

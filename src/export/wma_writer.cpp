@@ -41,27 +41,24 @@ bool findWmaStreamFormat(const std::vector<WmaCodec>& codecs, const WmaSettings&
 
 WmaWriterSink::WmaWriterSink(std::unique_ptr<WmaOutput> output, const std::vector<WmaCodec>& codecs,
                              const WmaSettings& settings)
-    : AudioSink(settings.channels, settings.sampleRate), writer_(std::move(output)) {
+    : FileSink(settings.channels, settings.sampleRate), writer_(std::move(output)) {
     std::string subtype;
     WmaFormat format;
     if (!findWmaStreamFormat(codecs, settings, subtype, format) || !writer_->begin(subtype, format)) {
-        status |= 1;
+        fail();
         return;
     }
     buffer_.resize(static_cast<size_t>(kBlockFrames) * channels);
-    started_ = true;
 }
 
-WmaWriterSink::~WmaWriterSink() {
-    if (started_) writer_->end();
-}
+WmaWriterSink::~WmaWriterSink() { finish(); }
 
 void WmaWriterSink::write(const int32_t* samples, int frames) {
-    if (!started_) return;
+    if (!admitFrames(frames)) return;
     framesWritten += frames;
     const int count = frames * channels;
     for (int i = 0; i < count; ++i) buffer_[i] = toS16(samples[i]);
-    writer_->writeSamples(buffer_.data(), frames, sampleTime);
+    if (!writer_->writeSamples(buffer_.data(), frames, sampleTime)) fail();
     sampleTime += static_cast<int64_t>(static_cast<double>(frames) / sampleRate * 10000000.0);
 }
 

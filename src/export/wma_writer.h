@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_sink.h"
 #include "export/export_settings.h"
 #include "export/wma_codecs.h"
+#include "formats/file_sink.h"
 
 namespace sondel {
 
@@ -23,9 +23,10 @@ int wmaCodecIndexByName(const std::vector<WmaCodec>& codecs, const std::string& 
 bool findWmaStreamFormat(const std::vector<WmaCodec>& codecs, const WmaSettings& settings, std::string& subtype,
                          WmaFormat& format);
 
-class WmaWriterSink final : public AudioSink {
+class WmaWriterSink final : public FileSink {
 public:
-    // Status bit 0 when no stream format matches or the output cannot begin.
+    // Status kSinkCannotWrite when no stream format matches or the output cannot begin, and from the
+    // first block that cannot be written.
     WmaWriterSink(std::unique_ptr<WmaOutput> output, const std::vector<WmaCodec>& codecs, const WmaSettings& settings);
     ~WmaWriterSink() override;
 
@@ -34,9 +35,12 @@ public:
     int64_t sampleTime = 0;  // 100-ns units of the next block
 
 private:
+    bool completeFile() override { return writer_->end(); }
+    // The output removes a file that did not end whole.
+    void abandonFile() override { writer_.reset(); }
+
     std::unique_ptr<WmaOutput> writer_;
     std::vector<int16_t> buffer_;
-    bool started_ = false;
 };
 
 // A NullSink when the file cannot be created.

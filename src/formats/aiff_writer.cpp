@@ -1,5 +1,6 @@
 #include "formats/aiff_writer.h"
 
+#include <climits>
 #include <cstring>
 
 #include "audio/byte_order.h"
@@ -10,6 +11,8 @@ namespace sondel {
 namespace {
 
 constexpr int kExtendedBias = 16383;
+// Chunk sizes are signed 32-bit numbers.
+constexpr int64_t kMaxAiffDataBytes = INT32_MAX - (kAiffHeaderBytes - 8);
 
 int writeAiffHeader(FrameFileWriter& w, bool final) {
     uint8_t h[kAiffHeaderBytes] = {};
@@ -40,7 +43,7 @@ void putAiffSampleRate(uint8_t extended[10], int32_t rate) {
 }
 
 AudioSinkPtr createAiffWriter(const std::string& path, int32_t rate, int channels) {
-    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAiffHeader);
+    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAiffHeader, kMaxAiffDataBytes);
 }
 
 }  // namespace sondel

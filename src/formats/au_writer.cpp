@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kAuHeaderBytes = 24;
 constexpr uint32_t kAuLinear16 = 3;
+// A data size of 0xFFFFFFFF means "up to the end of the file".
+constexpr int64_t kMaxAuDataBytes = 0xFFFFFFFE;
 
 int writeAuHeader(FrameFileWriter& w, bool final) {
     uint8_t h[kAuHeaderBytes];
@@ -27,7 +29,7 @@ int writeAuHeader(FrameFileWriter& w, bool final) {
 }  // namespace
 
 AudioSinkPtr createAuWriter(const std::string& path, int32_t rate, int channels) {
-    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAuHeader);
+    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAuHeader, kMaxAuDataBytes);
 }
 
 }  // namespace sondel

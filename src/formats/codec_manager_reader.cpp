@@ -48,6 +48,7 @@ public:
     // to the length thus reads on until the end is found.
     int length() override {
         if (ended_) return endLength_;
+        if (dataBytes_ == 0) return 0;  // nothing to decode: no frame, not one silent frame
         const int64_t waiting = dataBytes_ - fileOffset_ + static_cast<int64_t>(inputFill_);
         const int64_t held = static_cast<int64_t>(outputFill_ - outputFrom_) / static_cast<int64_t>(frameBytes_);
         const int64_t from = std::max(position_, 0);
@@ -173,11 +174,11 @@ private:
 
 }  // namespace
 
-AudioSourcePtr openCodecManagerWavReader(FilePtr file, const std::string& path, const WavLayout& layout) {
+AudioSourcePtr openCodecManagerWavReader(FilePtr file, const WavLayout& layout) {
     if (layout.format.format.avgBytesPerSec == 0) return failedSource(kStatusUnsupportedEncoding);
     std::unique_ptr<CodecStream> stream = openCodecDecoder(layout.format);
     if (!stream) return failedSource(kStatusUnsupportedEncoding);
-    return makeSource<CodecManagerWavReader>(std::move(file), layout, wavDataBytes(layout, path), std::move(stream));
+    return makeSource<CodecManagerWavReader>(std::move(file), layout, wavDataBytes(layout, file.get()), std::move(stream));
 }
 
 }  // namespace sondel

@@ -11,6 +11,6 @@
 namespace sondel {
 
 // Status 5 when no codec decodes the format (or the format gives no byte rate to measure it by).
-AudioSourcePtr openCodecManagerWavReader(FilePtr file, const std::string& path, const WavLayout& layout);
+AudioSourcePtr openCodecManagerWavReader(FilePtr file, const WavLayout& layout);
 
 }  // namespace sondel

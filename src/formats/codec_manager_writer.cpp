@@ -7,8 +7,9 @@
 #include "audio/byte_order.h"
 #include "audio/sample_math.h"
 #include "formats/codec_manager.h"
-#include "formats/file_io.h"
+#include "formats/file_sink.h"
 #include "formats/frame_file_writer.h"
+#include "formats/output_file.h"
 #include "formats/wav_reader.h"
 
 namespace sondel {
@@ -19,34 +20,28 @@ constexpr int kPcm16Bytes = 2;
 
 int channelsOf(const WaveFormat& f) { return std::max<int>(f.format.channels, 1); }
 
-class CodecManagerWavWriter final : public AudioSink {
+class CodecManagerWavWriter final : public FileSink {
 public:
     CodecManagerWavWriter(const std::string& path, const WaveFormat& format)
-        : AudioSink(channelsOf(format), static_cast<int32_t>(format.format.samplesPerSec)),
+        : FileSink(channelsOf(format), static_cast<int32_t>(format.format.samplesPerSec)),
           record_(format.toBytes()),
-          frameBytes_(static_cast<size_t>(channels) * kPcm16Bytes) {
-        WaveFormat pcmSide = format;
-        pcmSide.format.channels = channels;
-        stream_ = openCodecEncoder(pcmSide);
-        if (stream_) file_ = openForWriting(path, false);
-        if (!file_) {
-            status |= 1;
+          frameBytes_(static_cast<size_t>(channels) * kPcm16Bytes),
+          stream_(encoderFor(format, channels)) {
+        if (!stream_ || !file_.open(path, false)) {
+            fail();
             return;
         }
         input_.resize(kBlockFrames * frameBytes_);
         output_.resize(stream_->outputBytesFor(input_.size()));
         writeHeader(false);
+        if (!file_.good()) fail();
     }
 
-    ~CodecManagerWavWriter() override {
-        if (!file_) return;
-        convertAndWrite(true);
-        if (seekTo(file_.get(), 0)) writeHeader(true);
-    }
+    ~CodecManagerWavWriter() override { finish(); }
 
     void write(const int32_t* buffer, int frames) override {
-        if (status & 1) return;
-        for (int done = 0; done < frames;) {
+        if (!admitFrames(frames)) return;
+        for (int done = 0; done < frames && !failed();) {
             const int room = static_cast<int>((input_.size() - inputFill_) / frameBytes_);
             const int take = std::min(room, frames - done);
             uint8_t* pcm = input_.data() + inputFill_;
@@ -60,6 +55,20 @@ public:
     }
 
 private:
+    static std::unique_ptr<CodecStream> encoderFor(const WaveFormat& format, int channelCount) {
+        WaveFormat pcmSide = format;
+        pcmSide.format.channels = static_cast<uint16_t>(channelCount);
+        return openCodecEncoder(pcmSide);
+    }
+
+    bool completeFile() override {
+        convertAndWrite(true);
+        if (!failed() && file_.seek(0)) writeHeader(true);
+        return !failed() && file_.close();
+    }
+
+    void abandonFile() override { file_.discard(); }
+
     // Converts what the input block holds, writing every encoded byte; returns the input bytes consumed.
     size_t convertAndWrite(bool end) {
         size_t consumed = 0;
@@ -67,12 +76,12 @@ private:
         do {
             r = stream_->convert(input_.data(), inputFill_, output_.data(), output_.size(), end);
             r.consumed = std::min(r.consumed, inputFill_);
-            std::fwrite(output_.data(), 1, r.produced, file_.get());
             encodedBytes_ += static_cast<int64_t>(r.produced);
+            if (encodedBytes_ > maxDataBytes() || !file_.write(output_.data(), r.produced)) fail();
             std::memmove(input_.data(), input_.data() + r.consumed, inputFill_ - r.consumed);
             inputFill_ -= r.consumed;
             consumed += r.consumed;
-        } while (r.produced == output_.size());
+        } while (r.produced == output_.size() && !failed());
         return consumed;
     }
 
@@ -87,13 +96,16 @@ private:
         std::copy(record_.begin(), record_.end(), h.begin() + 20);
         std::memcpy(h.data() + 20 + recordBytes, "data", 4);
         putLe32(h.data() + 24 + recordBytes, final ? sizeField(encodedBytes_) : kWavSizeUnknown);
-        std::fwrite(h.data(), 1, h.size(), file_.get());
+        file_.write(h.data(), h.size());
     }
+
+    // The data size and the RIFF size (data + record + 20) stay below 0xFFFFFFFF.
+    int64_t maxDataBytes() const { return int64_t{kWavSizeUnknown} - 1 - static_cast<int64_t>(record_.size()) - 20; }
 
     std::vector<uint8_t> record_;  // the chosen format with its extra bytes
     size_t frameBytes_;
     std::unique_ptr<CodecStream> stream_;
-    FilePtr file_;
+    OutputFile file_;
     std::vector<uint8_t> input_;
     std::vector<uint8_t> output_;
     size_t inputFill_ = 0;

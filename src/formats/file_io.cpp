@@ -1,5 +1,6 @@
 #include "formats/file_io.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace sondel {
@@ -14,7 +15,11 @@ FilePtr unbuffered(std::FILE* file) {
 
 }  // namespace
 
-FilePtr openForReading(const std::string& path) { return unbuffered(std::fopen(path.c_str(), "rb")); }
+FilePtr openForReading(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    return unbuffered(std::fopen(path.c_str(), "rb"));
+}
 
 FilePtr openForWriting(const std::string& path, bool keep) {
     if (keep)
@@ -23,6 +28,8 @@ FilePtr openForWriting(const std::string& path, bool keep) {
 }
 
 bool readFully(std::FILE* file, void* buffer, size_t n) { return std::fread(buffer, 1, n, file) == n; }
+
+bool writeFully(std::FILE* file, const void* buffer, size_t n) { return std::fwrite(buffer, 1, n, file) == n; }
 
 bool seekTo(std::FILE* file, int64_t offset) {
     return offset >= 0 && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
@@ -34,6 +41,19 @@ int64_t fileSizeOf(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? -1 : static_cast<int64_t>(size);
+}
+
+int64_t openFileSize(std::FILE* file) {
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long size = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return std::max<long>(size, 0);
+}
+
+int64_t bytesHeldFrom(std::FILE* file, int64_t offset, int64_t claimed) {
+    const int64_t held = std::max<int64_t>(0, openFileSize(file) - std::max<int64_t>(offset, 0));
+    return claimed < 0 ? held : std::min(claimed, held);
 }
 
 bool setEndOfFile(std::FILE* file, const std::string& path, int64_t size) {

@@ -9,10 +9,6 @@
 
 namespace sondel {
 
-namespace {
-constexpr int kMaxPcmBits = 16;
-}
-
 AudioSourcePtr openWavFile(const std::string& path) {
     FilePtr file = openForReading(path);
     if (!file) return failedSource(kStatusCannotOpen);
@@ -21,10 +17,10 @@ AudioSourcePtr openWavFile(const std::string& path) {
     const AudioFormat& f = layout.format.format;
     if (f.formatTag == kFormatPcm && f.bitsPerSample <= kMaxPcmBits) return openPcmWavReader(std::move(file), path, layout);
     if (f.formatTag == kFormatGsm610) {
-        const int64_t dataBytes = layout.dataBytes == kWavSizeUnknown ? -1 : layout.dataBytes;
-        return openGsmWavReader(path, static_cast<int32_t>(f.samplesPerSec), layout.dataStart, dataBytes);
+        return openGsmWavReader(path, static_cast<int32_t>(f.samplesPerSec), layout.dataStart,
+                                wavDataBytes(layout, file.get()));
     }
-    return openCodecManagerWavReader(std::move(file), path, layout);
+    return openCodecManagerWavReader(std::move(file), layout);
 }
 
 AudioSourcePtr openRawFile(const std::string& path, const RawAudioSettings& settings) {

@@ -13,7 +13,14 @@ FrameFileReader::FrameFileReader(FilePtr file, FrameLayout layout, SampleCoding 
       layout_(std::move(layout)),
       coding_(coding),
       bytesPerFrame_(bytesPerSample(coding) * channels) {
-    if (channelCount <= 0 || channelCount > 255) status = kStatusInvalidFormat;
+    if (channelCount <= 0 || channelCount > 255 || bytesPerFrame_ <= 0) {
+        status = kStatusInvalidFormat;
+        bytesPerFrame_ = 2;
+    }
+    // A header may claim more frames than the file holds (an interrupted recording, a forged size).
+    if (layout_.lengthFrames >= 0)
+        layout_.lengthFrames = std::min(layout_.lengthFrames,
+                                        bytesHeldFrom(file_.get(), layout_.dataStart, -1) / bytesPerFrame_);
     buffer_.resize(static_cast<size_t>(kBlockFrames) * bytesPerFrame_);
 }
 

@@ -2,36 +2,43 @@
 
 #include <algorithm>
 
+#include "formats/file_io.h"
+
 namespace sondel {
 
 FrameFileWriter::FrameFileWriter(const std::string& path, SampleCoding coding, int channelCount, int32_t rate,
-                                 HeaderWriter headerWriter, bool keepContent)
-    : AudioSink(channelCount, rate),
+                                 HeaderWriter headerWriter, int64_t maxDataBytes, bool keepContent)
+    : FileSink(channelCount, rate),
       bytesPerFrame(bytesPerSample(coding) * channels),
-      path_(path),
-      file_(openForWriting(path, keepContent)),
+      file_(path, keepContent),
       coding_(coding),
       headerWriter_(headerWriter) {
-    if (!file_) {
-        status |= 1;
+    if (!file_.isOpen() || bytesPerFrame <= 0) {
+        fail();
         return;
     }
+    if (maxDataBytes >= 0) setFrameLimit(maxDataBytes / bytesPerFrame);
     headerSize_ = headerWriter_(*this, false);
     buffer_.resize(static_cast<size_t>(kBlockFrames) * bytesPerFrame);
+    if (!file_.good()) fail();
 }
 
-FrameFileWriter::~FrameFileWriter() {
-    if (!file_) return;
-    if (seekTo(file_.get(), 0)) headerWriter_(*this, true);
+FrameFileWriter::~FrameFileWriter() { finish(); }
+
+bool FrameFileWriter::completeFile() {
+    if (file_.seek(0)) headerWriter_(*this, true);
+    return file_.close();
 }
 
-void FrameFileWriter::putHeader(const uint8_t* bytes, size_t count) { std::fwrite(bytes, 1, count, file_.get()); }
+void FrameFileWriter::putHeader(const uint8_t* bytes, size_t count) { file_.write(bytes, count); }
 
-int64_t FrameFileWriter::existingDataBytes() const { return std::max<int64_t>(0, fileSizeOf(path_) - headerSize_); }
+int64_t FrameFileWriter::existingDataBytes() const {
+    return std::max<int64_t>(0, fileSizeOf(file_.path()) - headerSize_);
+}
 
 void FrameFileWriter::write(const int32_t* buffer, int frames) {
-    if (status & 1) return;
-    for (int done = 0; done < frames; done += kBlockFrames) {
+    if (!admitFrames(frames)) return;
+    for (int done = 0; done < frames && !failed(); done += kBlockFrames) {
         const int n = std::min(kBlockFrames, frames - done);
         writeBlock(buffer + static_cast<std::ptrdiff_t>(done) * channels, n);
     }
@@ -39,14 +46,17 @@ void FrameFileWriter::write(const int32_t* buffer, int frames) {
 
 void FrameFileWriter::writeBlock(const int32_t* buffer, int frames) {
     encodeSamples(coding_, buffer, buffer_.data(), frames * channels);
-    std::fwrite(buffer_.data(), 1, static_cast<size_t>(frames) * bytesPerFrame, file_.get());
+    if (!file_.write(buffer_.data(), static_cast<size_t>(frames) * bytesPerFrame)) {
+        fail();
+        return;
+    }
     framesWritten += frames;
 }
 
 void FrameFileWriter::truncate(int frames) {
     frames = std::max(frames, 0);
-    if ((status & 1) || frames > framesWritten) return;
-    setEndOfFile(file_.get(), path_, headerSize_ + static_cast<int64_t>(frames) * bytesPerFrame);
+    if (failed() || frames > framesWritten) return;
+    if (!file_.resize(headerSize_ + static_cast<int64_t>(frames) * bytesPerFrame)) fail();
     framesWritten = frames;
 }
 

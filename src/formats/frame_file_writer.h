@@ -1,26 +1,27 @@
 // A writer of uncompressed frames in one coding behind a header: the common part of the WAV, AIFF, AU
 // and raw writers. The header is written provisionally at construction and with its final sizes when
-// the writer is destroyed.
+// the writer finishes.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "audio/audio_sink.h"
-#include "formats/file_io.h"
+#include "formats/file_sink.h"
+#include "formats/output_file.h"
 #include "formats/sample_codings.h"
 
 namespace sondel {
 
-class FrameFileWriter : public AudioSink {
+class FrameFileWriter : public FileSink {
 public:
     // Writes the header at the file's current position (offset 0) and returns its size in bytes; `final`
     // is set when the sizes are complete. Only the fields of FrameFileWriter may be used.
     using HeaderWriter = int (*)(FrameFileWriter& writer, bool final);
 
     // keepContent opens an existing file without emptying it; otherwise the file is created empty.
+    // maxDataBytes: the most data bytes the header's size fields can describe (-1: no limit).
     FrameFileWriter(const std::string& path, SampleCoding coding, int channelCount, int32_t rate,
-                    HeaderWriter headerWriter, bool keepContent = false);
+                    HeaderWriter headerWriter, int64_t maxDataBytes, bool keepContent = false);
     ~FrameFileWriter() override;
 
     void write(const int32_t* buffer, int frames) override;
@@ -34,11 +35,16 @@ public:
 
     const int bytesPerFrame;
 
+protected:
+    bool completeFile() override;
+    void abandonFile() override { file_.discard(); }
+    // The content before the writer's frames is not the writer's: a failure leaves the file in place.
+    void keepFileOnFailure() { file_.keepOnFailure(); }
+
 private:
     void writeBlock(const int32_t* buffer, int frames);
 
-    std::string path_;
-    FilePtr file_;
+    OutputFile file_;
     SampleCoding coding_;
     HeaderWriter headerWriter_;
     int headerSize_ = 0;

@@ -28,6 +28,9 @@ const RawCoding* rawCodingOf(int32_t codec) {
     return codec >= kRawMuLaw && codec <= kRawFloatBe ? &kRawCodings[codec - kRawMuLaw] : nullptr;
 }
 
+// A raw file has no size field to overflow.
+constexpr int64_t kNoSizeLimit = -1;
+
 int channelsOf(const RawAudioSettings& s) { return s.channels == 0 ? 1 : s.channels; }
 
 }  // namespace
@@ -44,7 +47,8 @@ AudioSourcePtr openRawFrameFile(const std::string& path, const RawAudioSettings&
 AudioSinkPtr createRawFrameWriter(const std::string& path, const RawAudioSettings& settings) {
     const RawCoding* raw = rawCodingOf(settings.codec);
     if (!raw) return AudioSinkPtr();
-    return makeSink<FrameFileWriter>(path, raw->coding, channelsOf(settings), settings.sampleRate, writeNoHeader);
+    return makeSink<FrameFileWriter>(path, raw->coding, channelsOf(settings), settings.sampleRate, writeNoHeader,
+                                     kNoSizeLimit);
 }
 
 }  // namespace sondel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "formats/output_file.h"
 #include "shell/folders.h"
 #include "shell/text_limits.h"
 
@@ -28,13 +29,12 @@ bool saveChosenWavFormat(const WaveFormat& format) {
     const std::string temporary = path + ".new";
     std::error_code ec;
     std::filesystem::create_directories(appDataFolder(), ec);  // a fresh account may not have it yet
-    FilePtr file = openForWriting(temporary, false);
-    if (!file) return false;
-    const bool written = std::fwrite(block.data(), 1, block.size(), file.get()) == block.size();
-    file.reset();
-    if (written) std::filesystem::rename(temporary, path, ec);
-    if (!written || ec) std::filesystem::remove(temporary, ec);
-    return written && !ec;
+    OutputFile file(temporary, false);
+    if (!file.write(block.data(), block.size()) || !file.close()) return false;
+    std::filesystem::rename(temporary, path, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temporary, ec);
+    return false;
 }
 
 }  // namespace sondel

@@ -10,3 +10,11 @@ namespace sondel {
 bool wavFormatAvailable(const WaveFormat& format);
 
 }  // namespace sondel
+
+namespace sondel {
+
+// Whether openWavFile reads a file of the format back: a frame shape it accepts, and for anything but PCM
+// of up to 16 bits and GSM 06.10 a codec-manager decoder and a byte rate to measure the data by.
+bool wavFormatReadable(const WaveFormat& format);
+
+}  // namespace sondel

@@ -62,11 +62,11 @@ bool readFormatChunk(std::FILE* file, uint32_t size, WaveFormat& format) {
     return (size & 1) == 0 || skipForward(file, 1);
 }
 
+}  // namespace
+
 bool validFrameShape(const AudioFormat& f) {
     return f.channels >= 1 && f.channels <= kMaxChannels && f.samplesPerSec >= 1 && f.samplesPerSec <= kMaxRate;
 }
-
-}  // namespace
 
 WavLayout walkWavChunks(std::FILE* file) {
     WavLayout layout;
@@ -81,17 +81,16 @@ WavLayout walkWavChunks(std::FILE* file) {
     return layout;
 }
 
-int64_t wavDataBytes(const WavLayout& layout, const std::string& path) {
-    if (layout.dataBytes != kWavSizeUnknown) return layout.dataBytes;
-    return std::max<int64_t>(0, fileSizeOf(path) - layout.dataStart);
+int64_t wavDataBytes(const WavLayout& layout, std::FILE* file) {
+    return bytesHeldFrom(file, layout.dataStart, layout.dataBytes == kWavSizeUnknown ? -1 : layout.dataBytes);
 }
 
 AudioSourcePtr openPcmWavReader(FilePtr file, const std::string& path, const WavLayout& layout) {
     const AudioFormat& f = layout.format.format;
-    if (f.bitsPerSample < 1 || f.bitsPerSample > 16) return failedSource(kStatusInvalidFormat);
+    if (f.bitsPerSample < 1 || f.bitsPerSample > kMaxPcmBits) return failedSource(kStatusInvalidFormat);
     const SampleCoding coding = f.bitsPerSample <= 8 ? SampleCoding::Unsigned8 : SampleCoding::Signed16Le;
     const int64_t bytesPerFrame = static_cast<int64_t>(bytesPerSample(coding)) * f.channels;
-    const FrameLayout frames{path, layout.dataStart, wavDataBytes(layout, path) / bytesPerFrame};
+    const FrameLayout frames{path, layout.dataStart, wavDataBytes(layout, file.get()) / bytesPerFrame};
     return makeSource<FrameFileReader>(std::move(file), frames, coding, f.channels, static_cast<int32_t>(f.samplesPerSec),
                                        kPcmPeakBound);
 }

@@ -11,6 +11,9 @@ namespace sondel {
 
 namespace {
 
+// Both size fields stay below 0xFFFFFFFF, which readers take as a file whose writer did not finish.
+constexpr int64_t kMaxPcmWavDataBytes = int64_t{kWavSizeUnknown} - 1 - (kPcmWavHeaderBytes - 8);
+
 int writePcmWavHeader(FrameFileWriter& w, bool final) {
     uint8_t h[kPcmWavHeaderBytes];
     const uint32_t data = final ? sizeField(w.dataBytes()) : kWavSizeUnknown;
@@ -36,10 +39,12 @@ int writePcmWavHeader(FrameFileWriter& w, bool final) {
 class PcmWavWriter final : public FrameFileWriter {
 public:
     PcmWavWriter(const std::string& path, int32_t rate, int channelCount, SampleCoding coding, int keepFrames)
-        : FrameFileWriter(path, coding, channelCount, rate, writePcmWavHeader, true) {
-        if (status & 1) return;
-        const int64_t kept = std::min<int64_t>(std::max(keepFrames, 0), existingDataBytes() / bytesPerFrame);
+        : FrameFileWriter(path, coding, channelCount, rate, writePcmWavHeader, kMaxPcmWavDataBytes, true) {
+        if (failed()) return;
+        const int64_t kept =
+            std::min({std::max<int64_t>(keepFrames, 0), existingDataBytes() / bytesPerFrame, frameLimit()});
         framesWritten = static_cast<int32_t>(kept);
+        if (kept > 0) keepFileOnFailure();
         truncate(framesWritten);
     }
 };

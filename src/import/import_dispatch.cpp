@@ -1,6 +1,7 @@
 #include "import/import_dispatch.h"
 
 #include <array>
+#include <filesystem>
 
 #include "formats/format_choice.h"
 #include "formats/format_factories.h"
@@ -133,6 +134,13 @@ private:
     std::string& reader_;
 };
 
+// A FIFO or a device (/dev/zero) that no reader or converter may read: it could go on for ever.
+bool isNeverEndingFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 // Stage 1: the built-in reader of the extension, the MPEG Layer III reader among them.
 ReaderChoice openStageOneReader(const std::string& path) {
     if (fileExtension(path) == ".mp3") return {"openMpegFile", openMpegFile(path)};
@@ -150,6 +158,10 @@ int convertToTemporaryWav(const std::string& path, Progress& progress, Prompts& 
 
 int openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
                   OpenedAudio* opened) {
+    if (isNeverEndingFile(path)) {
+        source = failedSource(kStatusCannotOpen);
+        return kJobFailed;
+    }
     OpenedAudio details;
     ReaderChoice builtIn = openStageOneReader(path);
     int result = kJobDone;

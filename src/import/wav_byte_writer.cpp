@@ -8,14 +8,15 @@ namespace sondel {
 
 namespace {
 
-uint32_t sizeField(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFFu)); }
+// Both sizes stay below 0xFFFFFFFF, which readers take as a file whose writer did not finish.
+constexpr uint64_t kMaxSizeField = 0xFFFFFFFEu;
 
 }  // namespace
 
 WavByteWriter::WavByteWriter(const std::string& path, const AudioFormat& format, const std::vector<uint8_t>& extra,
                              uint32_t provisionalRiffSize, uint32_t provisionalDataSize)
-    : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) return;
+    : file_(path, false) {
+    if (!file_.isOpen()) return;
     AudioFormat record = format;
     record.extraSize = static_cast<uint16_t>(extra.size());
     std::vector<uint8_t> header(20);
@@ -29,30 +30,22 @@ WavByteWriter::WavByteWriter(const std::string& path, const AudioFormat& format,
     header.insert(header.end(), {'d', 'a', 't', 'a', 0, 0, 0, 0});
     putLe32(&header[header.size() - 4], provisionalDataSize);
     headerBytes_ = static_cast<uint32_t>(header.size());
-    failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
-}
-
-WavByteWriter::~WavByteWriter() {
-    if (file_) std::fclose(file_);
+    file_.write(header.data(), header.size());
 }
 
 void WavByteWriter::append(const uint8_t* bytes, size_t count) {
-    if (!ok()) return;
-    failed_ = std::fwrite(bytes, 1, count, file_) != count;
     dataBytes_ += count;
+    if (dataBytes_ + headerBytes_ - 8 > kMaxSizeField) file_.abandon();
+    file_.write(bytes, count);
 }
 
 bool WavByteWriter::finish() {
-    if (!file_) return false;
     uint8_t size[4];
-    bool good = ok() && std::fseek(file_, 4, SEEK_SET) == 0;
-    putLe32(size, sizeField(dataBytes_ + headerBytes_ - 8));
-    good = good && std::fwrite(size, 1, 4, file_) == 4 && std::fseek(file_, headerBytes_ - 4, SEEK_SET) == 0;
-    putLe32(size, sizeField(dataBytes_));
-    good = good && std::fwrite(size, 1, 4, file_) == 4;
-    good = std::fclose(file_) == 0 && good;
-    file_ = nullptr;
-    return good;
+    putLe32(size, static_cast<uint32_t>(dataBytes_ + headerBytes_ - 8));
+    const bool patched = file_.seek(4) && file_.write(size, 4) && file_.seek(headerBytes_ - 4);
+    putLe32(size, static_cast<uint32_t>(dataBytes_));
+    if (!patched || !file_.write(size, 4)) file_.abandon();
+    return file_.close();
 }
 
 }  // namespace sondel

@@ -17,6 +17,7 @@ int exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::s
         reportCannotSave(prompts, path);
         return kJobFailed;
     }
+    if (!exportFitsWriter(writer, *source, path, prompts)) return kJobFailed;
     const int rendered = renderJob(caption, source, writer, progress);
     if (rendered != kJobDone) return rendered;  // releasing the writer finishes the part written
     return completeExportWriter(writer, path, progress, prompts);

@@ -22,7 +22,6 @@ namespace sondel {
 
 namespace {
 
-constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr size_t kExtensibleBytes = 22;
@@ -72,7 +71,7 @@ CodecChoice chooseCodec(const WaveFormat& wf) {
     const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
     choice.id = av_codec_get_id(tables, tag);
     const int bytes = (wf.format.bitsPerSample + 7) / 8;
-    if (tag == kTagPcm) choice.id = integerPcmCodec(bytes);
+    if (tag == kFormatPcm) choice.id = integerPcmCodec(bytes);
     if (tag == kTagFloat) choice.id = floatPcmCodec(bytes);
     return choice;
 }

@@ -92,9 +92,9 @@ public:
         avcodec_free_context(&encoder_);
         if (muxer_) muxer_->pb = nullptr;
         avformat_free_context(muxer_);
-        avio_closep(&io_);
+        if (io_) avio_closep(&io_);
         std::error_code ec;
-        if (!begun_) std::filesystem::remove(path_, ec);
+        if (!whole_) std::filesystem::remove(path_, ec);
     }
 
     bool begin(const std::string& subtype, const WmaFormat& format) override {
@@ -121,15 +121,16 @@ public:
         return true;
     }
 
-    void writeSamples(const int16_t* samples, int frames, int64_t sampleTime) override {
+    bool writeSamples(const int16_t* samples, int frames, int64_t sampleTime) override {
         const int channels = encoder_->ch_layout.nb_channels;
         // The pts of the oldest queued sample, placed by the block's own time.
         nextPts_ = av_rescale(sampleTime, encoder_->sample_rate, 10000000) - queuedFrames();
         queued_.insert(queued_.end(), samples, samples + static_cast<size_t>(frames) * channels);
         while (queuedFrames() >= encoder_->frame_size) encodeQueued(encoder_->frame_size);
+        return !failed_;
     }
 
-    void end() override {
+    bool end() override {
         if (queuedFrames() > 0) {
             // The last frame is padded with silence to the encoder's frame size.
             queued_.resize(static_cast<size_t>(encoder_->frame_size) * encoder_->ch_layout.nb_channels, 0);
@@ -137,14 +138,23 @@ public:
         }
         avcodec_send_frame(encoder_, nullptr);
         drainPackets();
-        av_write_trailer(muxer_);
+        if (av_write_trailer(muxer_) < 0) failed_ = true;
+        avio_flush(io_);
+        if (io_->error < 0) failed_ = true;
+        muxer_->pb = nullptr;
+        if (avio_closep(&io_) < 0) failed_ = true;
+        whole_ = begun_ && !failed_;
+        return whole_;
     }
 
 private:
     int queuedFrames() const { return static_cast<int>(queued_.size()) / encoder_->ch_layout.nb_channels; }
 
     void encodeQueued(int frames) {
-        if (av_frame_make_writable(frame_) < 0) return;
+        if (av_frame_make_writable(frame_) < 0) {
+            failed_ = true;
+            return;
+        }
         const int channels = encoder_->ch_layout.nb_channels;
         for (int ch = 0; ch < channels; ++ch) {
             float* plane = reinterpret_cast<float*>(frame_->extended_data[ch]);
@@ -153,14 +163,16 @@ private:
         queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(frames) * channels);
         frame_->pts = nextPts_;
         nextPts_ += frames;
-        if (avcodec_send_frame(encoder_, frame_) == 0) drainPackets();
+        const int sent = avcodec_send_frame(encoder_, frame_);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) failed_ = true;
+        drainPackets();
     }
 
     void drainPackets() {
         while (avcodec_receive_packet(encoder_, packet_) == 0) {
             av_packet_rescale_ts(packet_, encoder_->time_base, muxer_->streams[0]->time_base);
             packet_->stream_index = 0;
-            av_interleaved_write_frame(muxer_, packet_);
+            if (av_interleaved_write_frame(muxer_, packet_) < 0) failed_ = true;
         }
     }
 
@@ -173,6 +185,8 @@ private:
     std::vector<int16_t> queued_;
     int64_t nextPts_ = 0;
     bool begun_ = false;
+    bool failed_ = false;  // an encoding or a write failed
+    bool whole_ = false;   // ended with every write done
 };
 
 }  // namespace

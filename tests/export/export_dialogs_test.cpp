@@ -155,14 +155,16 @@ TEST_F(ExportDialogs, PlaylistDialogStoresTheRootAddressAndOpensTheMp3Settings) 
 
     test::RecordingPrompts prompts;
     Mp3OnlyHost host(prompts);
-    SettingsStore::setSharedString("MP3Encoder", "ChannelMode", "3");
+    SettingsStore::setSharedString("MP3Encoder", "ChannelMode", "0");
+    SettingsStore::setString("RSSEncode", "ChannelMode", "3");
     PlaylistDialog dialog(PlaylistKind::M3u, loadPlaylistSettings().rootUrl);
     ASSERT_TRUE(dialog.editMp3Settings(host));
     EXPECT_EQ(host.opened.channelMode, 3);
-    EXPECT_EQ(loadMp3Settings().cbrBitRate, 96);  // stored at once, before the playlist dialog's OK
+    EXPECT_EQ(loadPlaylistSettings().mp3.cbrBitRate, 96);  // stored at once, before the playlist dialog's OK
+    EXPECT_EQ(loadMp3Settings().cbrBitRate, Mp3Settings{}.cbrBitRate);  // the ".mp3" exports' own stay
     dialog.rootUrl = "http://example.org/casts";
     ASSERT_TRUE(dialog.accept());
-    EXPECT_EQ(loadPlaylistSettings(), (PlaylistSettings{"http://example.org/casts", loadMp3Settings()}));
+    EXPECT_EQ(loadPlaylistSettings().rootUrl, "http://example.org/casts");
 }
 
 }  // namespace

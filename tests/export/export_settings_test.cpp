@@ -65,11 +65,23 @@ TEST_F(ExportSettings, SharedSectionsFallBackToTheMachineAndSaveToBothHives) {
     }
 }
 
-TEST_F(ExportSettings, AmrAndRootAddressAreTheUsersOnly) {
+TEST_F(ExportSettings, AmrAndPlaylistSettingsAreTheUsersOnly) {
     storeMachine("AMREncoder", "ModeRateSelection", "7");
     storeMachine("RSSEncode", "RootURL", "http://machine/");
+    storeMachine("RSSEncode", "CBRBitRate", "320");
     EXPECT_EQ(loadAmrSettings().modeRateSelection, 4);
-    EXPECT_EQ(loadPlaylistSettings().rootUrl, "");
+    EXPECT_EQ(loadPlaylistSettings(), PlaylistSettings{});
+
+    // The playlists' MP3 settings live in their own section, apart from the ".mp3" exports' ones.
+    const Mp3Settings playlistMp3{false, 64, false, 8, 192, 7, true, 3};
+    savePlaylistMp3Settings(playlistMp3);
+    EXPECT_EQ(stored(Hive::CurrentUser, "RSSEncode", "CBRBitRate"), "64");
+    EXPECT_EQ(stored(Hive::LocalMachine, "RSSEncode", "CBRBitRate"), "320");
+    EXPECT_EQ(stored(Hive::CurrentUser, "MP3Encoder", "CBRBitRate"), "<missing>");
+    Mp3Settings raised = playlistMp3;
+    raised.vbrMinBitRate = 32;  // below 32 with a maximum above 160: raised on loading, as for ".mp3"
+    EXPECT_EQ(loadPlaylistSettings().mp3, raised);
+    EXPECT_EQ(loadMp3Settings(), Mp3Settings{});
 
     saveAmrSettings({2});
     savePlaylistRootUrl("http://example.org/pod");

@@ -110,6 +110,18 @@ TEST_F(PlaylistWriterTest, ReleasedWithoutCompletingStillWritesTheList) {
     EXPECT_NE(test::readText(list).find("<media src=\"late.mp3\"/>"), std::string::npos);
 }
 
+// A list that cannot be written (here its name is taken by a folder) fails the export; the MP3 file stays.
+TEST_F(PlaylistWriterTest, AListThatCannotBeWrittenFailsTheExport) {
+    const fs::path list = dir / "taken.m3u";
+    fs::create_directory(list);
+    AudioSinkPtr writer = createPlaylistWriter(PlaylistKind::M3u, list.string(), {"", Mp3Settings{}});
+    test::writeTone(*writer, 1000);
+    SilentProgress progress;
+    EXPECT_EQ(dynamic_cast<EncoderPipeSink&>(*writer).complete(progress), kJobFailed);
+    EXPECT_TRUE(fs::is_directory(list));
+    EXPECT_EQ(fs::file_size(dir / "taken.mp3"), 1000u * 4);
+}
+
 TEST_F(PlaylistWriterTest, NoListWithoutTheMp3EncoderOrWhenItFails) {
     test::registerComponent("mp3el", "/bin/false");
     const fs::path list = dir / "failed.m3u";

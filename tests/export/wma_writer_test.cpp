@@ -116,11 +116,12 @@ struct FakeOutput : WmaOutput {
     };
     explicit FakeOutput(Log& log, bool canBegin = true) : log(log), canBegin(canBegin) {}
     bool begin(const std::string&, const WmaFormat&) override { return log.begun = canBegin; }
-    void writeSamples(const int16_t* samples, int frames, int64_t sampleTime) override {
+    bool writeSamples(const int16_t* samples, int frames, int64_t sampleTime) override {
         if (log.times.empty()) log.firstSamples.assign(samples, samples + 2 * frames);
         log.times.push_back(sampleTime);
+        return true;
     }
-    void end() override { log.ended = true; }
+    bool end() override { return log.ended = true; }
     Log& log;
     bool canBegin;
 };

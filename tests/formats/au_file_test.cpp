@@ -44,7 +44,7 @@ TEST(AuReader, HeaderCases) {
         {"annotation: data at 32", with(auHeader(32, 6, 3, 8000, 1), s16), 0, pcm, 0x7FFF0},
         {"size unknown: to the end", with(auHeader(24, 0xFFFFFFFF, 3, 8000, 1), s16), 0, pcm, 0x7FFF0},
         {"size shorter than the data", with(auHeader(24, 4, 3, 8000, 1), s16), 0, {pcm[0], pcm[1]}, 0x7FFF0},
-        {"size longer than the file", with(auHeader(24, 10, 3, 8000, 1), s16), 0, {pcm[0], pcm[1], pcm[2], 0, 0}, 0x7FFF0},
+        {"size longer than the file: cut to it", with(auHeader(24, 10, 3, 8000, 1), s16), 0, pcm, 0x7FFF0},
         {"8-bit signed", with(auHeader(24, 3, 2, 8000, 1), {0x80, 0x7F, 0x01}), 0, {-128 * 4096, 127 * 4096, 4096}, 0x7FFF0},
         {"µ-law", with(auHeader(24, 2, 1, 8000, 1), {0xFF, 0x80}), 0, {0, 32124 * 16}, 0x7E000},
         {"A-law", with(auHeader(24, 2, 27, 8000, 1), {0xD5, 0xAA}), 0, {128, 32256 * 16}, 0x7E000},

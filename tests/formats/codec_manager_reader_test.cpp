@@ -58,6 +58,25 @@ TEST(CodecManagerReader, LengthIsEstimatedUntilTheEndIsMet) {
     EXPECT_EQ(reader->length(), static_cast<int>(ima.decoded.size()));
 }
 
+// An IMA file whose data chunk is empty, as a recording stopped at once leaves it: no frame at all, also
+// after a seek.
+TEST(CodecManagerReader, AnEmptyDataChunkHasNoFrames) {
+    if (!test::haveSoxAndFfmpeg()) GTEST_SKIP() << "sox or ffmpeg missing";
+    const CodedFile ima = soxFile("empty-ima.wav", {"-e", "ima-adpcm"}, "1");
+    std::vector<uint8_t> bytes = test::readBytes(ima.path);
+    const auto data = std::search(bytes.begin(), bytes.end(), std::begin("data"), std::end("data") - 1);
+    ASSERT_NE(data, bytes.end());
+    bytes.erase(data + 4, bytes.end());
+    bytes.insert(bytes.end(), {0, 0, 0, 0});
+    test::writeBytes(ima.path, bytes);
+    AudioSourcePtr reader = openWavFile(ima.path.string());
+    ASSERT_EQ(reader->status, 0);
+    EXPECT_EQ(reader->length(), 0);
+    EXPECT_TRUE(test::readWhole(*reader).empty());
+    reader->seek(100);
+    EXPECT_EQ(reader->length(), 0);
+}
+
 TEST(CodecManagerReader, SeekRestartsBeforeTheEstimatedOffset) {
     if (!test::haveSoxAndFfmpeg()) GTEST_SKIP() << "sox or ffmpeg missing";
     const CodedFile ima = soxFile("ima.wav", {"-e", "ima-adpcm"}, "3");

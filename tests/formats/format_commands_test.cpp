@@ -167,5 +167,22 @@ TEST(WavformatCommand, StoresAcceptedFormatsForTheWavWriter) {
     fs::remove(wavCodecFilePath());
 }
 
+// Formats that the WAV writer would write but openWavFile would refuse are not stored.
+TEST(WavformatCommand, RefusesFormatsThatCouldNotBeReadBack) {
+    ASSERT_EQ(test::sondelctl({"wavformat", "set", "1", "44100", "2", "16"}).exitCode, 0);
+    const std::vector<uint8_t> stored = test::readBytes(wavCodecFilePath());
+    for (const std::vector<std::string>& numbers :
+         {std::vector<std::string>{"1", "200000", "2", "16"}, {"1", "196001", "1", "8"}, {"1", "8000", "256", "16"}}) {
+        std::vector<std::string> args{"wavformat", "set"};
+        args.insert(args.end(), numbers.begin(), numbers.end());
+        const test::CommandResult r = test::sondelctl(args);
+        EXPECT_EQ(r.exitCode, 2) << numbers[1] << " " << numbers[2];
+        EXPECT_NE(r.err.find("Sondel could not read back a WAV file of the requested format."), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(test::readBytes(wavCodecFilePath()), stored);
+    fs::remove(wavCodecFilePath());
+}
+
 }  // namespace
 }  // namespace sondel

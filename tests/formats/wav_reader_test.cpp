@@ -155,7 +155,7 @@ std::vector<LayoutRow> layoutRows() {
         {"leading foreign chunk", concat({chunk("JUNK", {1, 2, 3, 4, 5, 6, 7}), riffWave({fmt, data})}), 0, 10},
         {"leading RIFF of another form", concat({chunk("RIFF", {'A', 'V', 'I', ' ', 9, 9}), riffWave({fmt, data})}), 0, 10},
         {"unfinished data size reads to the end", unfinished, 0, 8},
-        {"data size beyond the file", riffWave({fmt, chunk("data", pcmData(10), 40)}), 0, 20},
+        {"data size beyond the file is cut to it", riffWave({fmt, chunk("data", pcmData(10), 40)}), 0, 10},
         {"196000 Hz", riffWave({fmtWith({.rate = 196000}), data}), 0, 10},
         {"255 channels", riffWave({fmtWith({.channels = 255, .bits = 8}), chunk("data", std::vector<uint8_t>(510, 128))}), 0, 2},
         {"0 channels", riffWave({fmtWith({.channels = 0}), data}), 3, 0},

@@ -137,6 +137,25 @@ TEST(PcmWavWriter, PlaceholdersAndFailures) {
     EXPECT_EQ(noChannels->status & 1, 1);
 }
 
+// A continued recording at the RIFF limit (a sparse file of 4 GiB): the next frame would make the sizes
+// wrong, so the writer fails instead, and the frames it continued stay in the file.
+TEST(PcmWavWriter, AWriteBeyondTheRiffLimitFailsTheWriter) {
+    const fs::path path = test::freshDir("pcm-wav-limit") / "long.wav";
+    constexpr int kLimitFrames = 1073741814;  // stereo 16-bit: RIFF size = data + 38 below 0xFFFFFFFF
+    test::writeBytes(path, {});
+    fs::resize_file(path, 46 + uint64_t{kLimitFrames} * 4);
+    {
+        AudioSinkPtr writer = createPcmWavWriter(path.string(), 44100, 2, 16, kLimitFrames);
+        ASSERT_EQ(writer->status, 0);
+        EXPECT_EQ(writer->framesWritten, kLimitFrames);
+        const std::vector<int32_t> frame(2, 0);
+        writer->write(frame.data(), 1);
+        EXPECT_EQ(writer->status & 1, 1);
+        EXPECT_EQ(writer->framesWritten, kLimitFrames);
+    }
+    EXPECT_EQ(fs::file_size(path), 46 + uint64_t{kLimitFrames} * 4);
+}
+
 WaveFormat imaFormat(uint16_t blockAlign, uint16_t samplesPerBlock) {
     WaveFormat f;
     f.format = AudioFormat{17, 1, 8000, static_cast<uint32_t>(uint64_t(blockAlign) * 8000 / samplesPerBlock), blockAlign, 4, 2};

@@ -17,6 +17,7 @@ constexpr const char* kUsage = "wavformat set TAG RATE CHANNELS BITS";
 constexpr const char* kNotAvailable =
     "The requested format is not available because the required CODEC is not installed on this computer.";
 constexpr const char* kNotAvailableTitle = "Format Not Available";
+constexpr const char* kNotReadable = "Sondel could not read back a WAV file of the requested format.";
 
 bool parseNumber(const std::string& text, long minimum, long maximum, long& value) {
     char* end = nullptr;
@@ -44,6 +45,10 @@ int wavformatCommand(const Args& args) {
                                    static_cast<uint16_t>(channels), static_cast<uint16_t>(bits), format);
     if (!built || !wavFormatAvailable(format)) {
         ConsolePrompts().message(kNotAvailable, kNotAvailableTitle, PromptIcon::Error);
+        return 2;
+    }
+    if (!wavFormatReadable(format)) {
+        ConsolePrompts().message(kNotReadable, kNotAvailableTitle, PromptIcon::Error);
         return 2;
     }
     if (!saveChosenWavFormat(format)) {

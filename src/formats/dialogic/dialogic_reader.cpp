@@ -4,15 +4,14 @@
 #include <climits>
 
 #include "formats/dialogic/dialogic_file.h"
+#include "formats/file_io.h"
 
 namespace sondel::dialogic {
 
-Reader::Reader(std::FILE* file, int32_t rate, int64_t fileBytes)
+Reader::Reader(FilePtr file, int32_t rate, int64_t fileBytes)
     : AudioSource(rate, 1, kDialogicPeakBound),
-      file_(file),
+      file_(std::move(file)),
       length_(static_cast<int>(std::min<int64_t>(fileBytes, INT_MAX / 2) * 2)) {}
-
-Reader::~Reader() { std::fclose(file_); }
 
 // The predictor itself is not limited; only what is delivered is held to the declared peak bound,
 // which no sensible stream reaches.
@@ -22,7 +21,7 @@ int32_t Reader::decodeNibble(uint8_t code) {
 
 int Reader::decodeBytes(int32_t* out, int count) {
     const size_t wanted = static_cast<size_t>(count + 1) / 2;
-    const int got = static_cast<int>(std::fread(bytes_.data(), 1, wanted, file_));
+    const int got = static_cast<int>(std::fread(bytes_.data(), 1, wanted, file_.get()));
     const int decodable = std::min(count, got * 2);
     for (int i = 0; i < decodable; ++i) {
         const uint8_t byte = bytes_[i / 2];
@@ -57,9 +56,9 @@ void Reader::seek(int frame) {
     position_ = frame;
     pendingNibble_ = -1;
     const int target = std::clamp(frame, 0, length_);
-    std::fseek(file_, target / 2, SEEK_SET);
+    seekTo(file_.get(), target / 2);
     if (target % 2 == 1) {  // the frame is the second code of its byte
-        const int byte = std::fgetc(file_);
+        const int byte = std::fgetc(file_.get());
         if (byte != EOF) pendingNibble_ = byte & 15;
     }
 }

@@ -7,14 +7,14 @@
 
 #include "audio/audio_source.h"
 #include "formats/dialogic/dialogic_adpcm.h"
+#include "shell/file_handle.h"
 
 namespace sondel::dialogic {
 
 class Reader final : public AudioSource {
 public:
-    // file is owned; its size gives the length (two frames per byte).
-    Reader(std::FILE* file, int32_t rate, int64_t fileBytes);
-    ~Reader() override;
+    // The file's size gives the length (two frames per byte).
+    Reader(FilePtr file, int32_t rate, int64_t fileBytes);
 
     void read(int32_t* buffer, int frames) override;
     int position() override { return position_; }
@@ -27,7 +27,7 @@ private:
     // Reads the bytes of count codes and decodes them into out; returns the codes the file supplied.
     int decodeBytes(int32_t* out, int count);
 
-    std::FILE* file_;
+    FilePtr file_;
     int length_;
     int position_ = 0;
     AdpcmState state_;

@@ -2,17 +2,15 @@
 
 namespace sondel::dialogic {
 
-Writer::Writer(std::FILE* file, int32_t rate) : AudioSink(1, rate), file_(file) {
-    if (!file_) status = 1;
+Writer::Writer(const std::string& path, int32_t rate) : FileSink(1, rate), file_(path, false) {
+    if (!file_.isOpen()) fail();
 }
 
-Writer::~Writer() {
-    if (file_) std::fclose(file_);
-}
+Writer::~Writer() { finish(); }
 
 void Writer::write(const int32_t* buffer, int frames) {
+    if (!admitFrames(frames)) return;
     framesWritten += frames;
-    if (!file_) return;
     size_t count = 0;
     for (int i = 0; i < frames; ++i) {
         const uint8_t code = state_.encode(buffer[i]);
@@ -23,11 +21,11 @@ void Writer::write(const int32_t* buffer, int frames) {
         bytes_[count++] = static_cast<uint8_t>((loneNibble_ << 4) | code);
         loneNibble_ = -1;
         if (count == bytes_.size()) {  // only reached by a caller beyond the block limit
-            std::fwrite(bytes_.data(), 1, count, file_);
+            if (!file_.write(bytes_.data(), count)) fail();
             count = 0;
         }
     }
-    std::fwrite(bytes_.data(), 1, count, file_);  // write errors are ignored
+    if (!file_.write(bytes_.data(), count)) fail();
 }
 
 }  // namespace sondel::dialogic

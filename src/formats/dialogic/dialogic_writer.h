@@ -3,24 +3,28 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
-#include "audio/audio_sink.h"
 #include "formats/dialogic/dialogic_adpcm.h"
+#include "formats/file_sink.h"
+#include "formats/output_file.h"
 
 namespace sondel::dialogic {
 
-class Writer final : public AudioSink {
+class Writer final : public FileSink {
 public:
-    // file is owned and may be null (the sink then has status 1).
-    Writer(std::FILE* file, int32_t rate);
+    // Creates the file at path (status kSinkCannotWrite when it cannot).
+    Writer(const std::string& path, int32_t rate);
     // A lone code still waiting for its partner is not written.
     ~Writer() override;
 
     void write(const int32_t* buffer, int frames) override;
 
 private:
-    std::FILE* file_;
+    bool completeFile() override { return file_.close(); }
+    void abandonFile() override { file_.discard(); }
+
+    OutputFile file_;
     AdpcmState state_;
     int loneNibble_ = -1;  // the first code of a byte not yet complete, or -1
     std::array<uint8_t, kBlockFrames / 2 + 1> bytes_{};

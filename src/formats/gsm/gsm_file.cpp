@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/byte_order.h"
+#include "formats/file_io.h"
 #include "formats/gsm/gsm_reader.h"
 #include "formats/gsm/gsm_writer.h"
 
@@ -13,15 +14,8 @@ namespace {
 constexpr int32_t kFrameFileRate = 8000;
 constexpr uint32_t kUnfinishedSize = 0xFFFFFFFF;
 
-int64_t fileSize(std::FILE* file) {
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    return std::max<long>(size, 0);
-}
-
 // The 48-byte header: RIFF, a "fmt " chunk of 20 bytes for format 49 and the "data" chunk header.
-void writeGsmWavHeader(std::FILE* file, int32_t sampleRate, uint32_t dataBytes, bool final) {
+void writeGsmWavHeader(OutputFile& file, int32_t sampleRate, uint32_t dataBytes, bool final) {
     uint8_t h[kGsmWavHeaderBytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     putLe32(h + 4, final ? dataBytes + 40 : kUnfinishedSize);
     putLe32(h + 16, 20);
@@ -35,32 +29,32 @@ void writeGsmWavHeader(std::FILE* file, int32_t sampleRate, uint32_t dataBytes, 
     putLe16(h + 38, kGsmWavBlockSamples);
     std::copy_n("data", 4, h + 40);
     putLe32(h + 44, final ? dataBytes : kUnfinishedSize);
-    std::fwrite(h, 1, sizeof h, file);
+    file.write(h, sizeof h);
 }
 
 }  // namespace
 
 AudioSourcePtr openGsmFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FilePtr file = openForReading(path);
     if (!file) return failedSource(kStatusCannotOpen);
-    const int64_t blocks = fileSize(file) / gsm::kFrameBytes;
-    return makeSource<gsm::Reader>(file, gsm::kFrameFileLayout, kFrameFileRate, 0, blocks);
+    const int64_t blocks = openFileSize(file.get()) / gsm::kFrameBytes;
+    return makeSource<gsm::Reader>(std::move(file), gsm::kFrameFileLayout, kFrameFileRate, 0, blocks);
 }
 
 AudioSinkPtr createGsmWriter(const std::string& path) {
-    return makeSink<gsm::Writer>(std::fopen(path.c_str(), "w+b"), gsm::kFrameFileLayout, kFrameFileRate, nullptr);
+    return makeSink<gsm::Writer>(path, gsm::kFrameFileLayout, kFrameFileRate, nullptr);
 }
 
 AudioSourcePtr openGsmWavReader(const std::string& path, int32_t sampleRate, int64_t dataStart, int64_t dataBytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FilePtr file = openForReading(path);
     if (!file) return failedSource(kStatusCannotOpen);
     dataStart = std::max<int64_t>(dataStart, 0);
-    if (dataBytes < 0) dataBytes = std::max<int64_t>(fileSize(file) - dataStart, 0);
-    return makeSource<gsm::Reader>(file, gsm::kWavLayout, sampleRate, dataStart, dataBytes / kGsmWavBlockBytes);
+    dataBytes = bytesHeldFrom(file.get(), dataStart, dataBytes);
+    return makeSource<gsm::Reader>(std::move(file), gsm::kWavLayout, sampleRate, dataStart, dataBytes / kGsmWavBlockBytes);
 }
 
 AudioSinkPtr createGsmWavWriter(const std::string& path, int32_t sampleRate) {
-    return makeSink<gsm::Writer>(std::fopen(path.c_str(), "w+b"), gsm::kWavLayout, sampleRate, writeGsmWavHeader);
+    return makeSink<gsm::Writer>(path, gsm::kWavLayout, sampleRate, writeGsmWavHeader);
 }
 
 }  // namespace sondel

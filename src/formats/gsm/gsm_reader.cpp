@@ -4,13 +4,14 @@
 #include <climits>
 #include <cstring>
 
+#include "formats/file_io.h"
 #include "formats/gsm/gsm_file.h"
 
 namespace sondel::gsm {
 
-Reader::Reader(std::FILE* file, const BlockLayout& layout, int32_t rate, int64_t dataStart, int64_t blocks)
+Reader::Reader(FilePtr file, const BlockLayout& layout, int32_t rate, int64_t dataStart, int64_t blocks)
     : AudioSource(rate, 1, kGsmPeakBound),
-      file_(file),
+      file_(std::move(file)),
       layout_(layout),
       dataStart_(dataStart),
       blocks_(std::min<int64_t>(blocks, INT_MAX / layout.blockSamples())),  // the length must fit an int
@@ -18,13 +19,11 @@ Reader::Reader(std::FILE* file, const BlockLayout& layout, int32_t rate, int64_t
     moveToBlock(0);
 }
 
-Reader::~Reader() { std::fclose(file_); }
-
-void Reader::moveToBlock(int64_t block) { std::fseek(file_, static_cast<long>(dataStart_ + block * layout_.blockBytes), SEEK_SET); }
+void Reader::moveToBlock(int64_t block) { seekTo(file_.get(), dataStart_ + block * layout_.blockBytes); }
 
 void Reader::decodeBlock(int32_t* out) {
     uint8_t bytes[kMaxBlockBytes];
-    if (std::fread(bytes, 1, static_cast<size_t>(layout_.blockBytes), file_) != static_cast<size_t>(layout_.blockBytes)) {
+    if (std::fread(bytes, 1, static_cast<size_t>(layout_.blockBytes), file_.get()) != static_cast<size_t>(layout_.blockBytes)) {
         std::fill(out, out + layout_.blockSamples(), 0);
         return;
     }

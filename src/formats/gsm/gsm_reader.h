@@ -10,14 +10,14 @@
 #include "audio/audio_source.h"
 #include "formats/gsm/gsm_block_layout.h"
 #include "formats/gsm/gsm_decoder.h"
+#include "shell/file_handle.h"
 
 namespace sondel::gsm {
 
 class Reader final : public AudioSource {
 public:
-    // Reads `blocks` whole blocks of `layout` from byte dataStart of file (owned), mono at rate.
-    Reader(std::FILE* file, const BlockLayout& layout, int32_t rate, int64_t dataStart, int64_t blocks);
-    ~Reader() override;
+    // Reads `blocks` whole blocks of `layout` from byte dataStart of file, mono at rate.
+    Reader(FilePtr file, const BlockLayout& layout, int32_t rate, int64_t dataStart, int64_t blocks);
 
     void read(int32_t* buffer, int frames) override;
     int position() override { return position_; }
@@ -29,7 +29,7 @@ private:
     void decodeBlock(int32_t* out);
     void moveToBlock(int64_t block);
 
-    std::FILE* file_;
+    FilePtr file_;
     BlockLayout layout_;
     int64_t dataStart_;
     int64_t blocks_;

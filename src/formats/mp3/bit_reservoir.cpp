@@ -8,7 +8,7 @@ namespace sondel::mp3 {
 bool BitReservoir::addFrame(int mainDataBegin, const uint8_t* mainData, int bytes) {
     const int keep = std::min(size_, kMaxBegin);
     std::memmove(buffer_, buffer_ + size_ - keep, static_cast<size_t>(keep));
-    const int added = std::clamp(bytes, 0, kMaxFrameData);
+    const int added = std::clamp(bytes, 0, kMaxFrameBytes);
     std::memcpy(buffer_ + keep, mainData, static_cast<size_t>(added));
     size_ = keep + added;
     std::memset(buffer_ + size_, 0, kBitReaderPadding);

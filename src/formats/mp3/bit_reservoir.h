@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "formats/mp3/bit_reader.h"
+#include "formats/mp3/frame_header.h"
 
 namespace sondel::mp3 {
 
 class BitReservoir {
 public:
     static constexpr int kMaxBegin = 511;       // main_data_begin has 9 bits
-    static constexpr int kMaxFrameData = 1441;  // the main data of the largest frame
 
     // Adds a frame's main data. Returns false when the reservoir holds fewer than mainDataBegin bytes
     // (the start of a stream entered in the middle); the data are kept for the frames that follow.
@@ -24,7 +24,7 @@ public:
     void reset() { size_ = start_ = 0; }
 
 private:
-    uint8_t buffer_[kMaxBegin + kMaxFrameData + kBitReaderPadding] = {};
+    uint8_t buffer_[kMaxBegin + kMaxFrameBytes + kBitReaderPadding] = {};
     int size_ = 0;
     int start_ = 0;
 };

@@ -37,6 +37,11 @@ bool parseFrameHeader(const uint8_t* bytes, FrameHeader& header) {
     return true;
 }
 
+int smallestFrameBytes(const FrameHeader& stream) {
+    const bool mpeg1 = stream.version == kMpeg1;
+    return (mpeg1 ? 144 : 72) * (mpeg1 ? kBitratesMpeg1 : kBitratesLsf)[1] * 1000 / stream.sampleRate;
+}
+
 bool sameStream(const FrameHeader& a, const FrameHeader& b) {
     return a.version == b.version && a.sampleRate == b.sampleRate && a.channels == b.channels;
 }

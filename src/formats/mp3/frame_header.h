@@ -5,6 +5,9 @@
 
 namespace sondel::mp3 {
 
+// The largest frame: MPEG-1 at 320 kbit/s and 32000 Hz, with its padding byte.
+inline constexpr int kMaxFrameBytes = 1441;
+
 enum MpegVersion : uint8_t { kMpeg1 = 0, kMpeg2 = 1, kMpeg25 = 2 };
 enum ChannelMode : uint8_t { kStereo = 0, kJointStereo = 1, kDualChannel = 2, kSingleChannel = 3 };
 
@@ -28,6 +31,9 @@ struct FrameHeader {
 
 // Parses four header bytes; false for anything but a Layer III header with a listed bitrate and rate.
 bool parseFrameHeader(const uint8_t* bytes, FrameHeader& header);
+
+// The smallest frame of the header's stream: its version's lowest bitrate at its rate, without padding.
+int smallestFrameBytes(const FrameHeader& stream);
 
 // True when two headers belong to one stream: same version, rate and channel count.
 bool sameStream(const FrameHeader& a, const FrameHeader& b);

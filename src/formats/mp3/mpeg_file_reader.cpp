@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/byte_order.h"
+#include "formats/file_io.h"
 #include "formats/mp3/frame_header.h"
 #include "formats/mp3/layer3_decoder.h"
 
@@ -16,22 +17,15 @@ namespace {
 using mp3::FrameHeader;
 
 constexpr int kScanLimit = 65535;  // bytes searched for a frame header
-constexpr int kMaxFrameBytes = 1441;
 constexpr int kAveragedFrames = 8;
 constexpr int kSeekLeadFrames = 4;  // frames decoded and discarded before the frame a seek lands in
 
 // The open file and its byte ranges.
 class MpegFile {
 public:
-    explicit MpegFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-        if (!file_) return;
-        if (std::fseek(file_, 0, SEEK_END) == 0) size_ = std::max<long>(0, std::ftell(file_));
+    explicit MpegFile(const std::string& path) : file_(openForReading(path)) {
+        if (file_) size_ = openFileSize(file_.get());
     }
-    ~MpegFile() {
-        if (file_) std::fclose(file_);
-    }
-    MpegFile(const MpegFile&) = delete;
-    MpegFile& operator=(const MpegFile&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
     int64_t size() const { return size_; }
@@ -39,17 +33,17 @@ public:
     // Reads up to n bytes at offset; returns how many were read.
     int readAt(int64_t offset, uint8_t* bytes, int n) {
         if (offset < 0 || offset >= size_) return 0;
-        if (position_ != offset && std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+        if (position_ != offset && !seekTo(file_.get(), offset)) {
             position_ = -1;
             return 0;
         }
-        const auto got = static_cast<int>(std::fread(bytes, 1, static_cast<size_t>(n), file_));
+        const auto got = static_cast<int>(std::fread(bytes, 1, static_cast<size_t>(n), file_.get()));
         position_ = offset + got;
         return got;
     }
 
 private:
-    std::FILE* file_;
+    FilePtr file_;
     int64_t size_ = 0;
     int64_t position_ = -1;  // where the stream stands, -1 when unknown
 };
@@ -76,7 +70,7 @@ private:
 
     MpegFile file_;
     std::vector<uint8_t> scan_;  // the bytes a frame header scan looks through
-    uint8_t frame_[kMaxFrameBytes + mp3::kBitReaderPadding] = {};
+    uint8_t frame_[mp3::kMaxFrameBytes + mp3::kBitReaderPadding] = {};
     FrameHeader stream_{};  // the first frame's header: rate, version and channels of the stream
     int64_t dataEnd_ = 0;   // end of the audio data (an ID3v1 tag is not audio)
     int64_t firstFrame_ = 0;
@@ -204,7 +198,9 @@ void MpegFileReader::setLengthRules() {
     audioStart_ = firstFrame_;
     if (readFrameCount(count)) audioStart_ += stream_.frameBytes;
     nextOffset_ = audioStart_;
-    const int64_t maxFrames = INT_MAX / spf_;
+    // A count beyond the frames that the data could hold even at the lowest bitrate is not believed.
+    const int64_t dataFrames = std::max<int64_t>(0, dataEnd_ - audioStart_) / mp3::smallestFrameBytes(stream_);
+    const int64_t maxFrames = std::min<int64_t>(INT_MAX / spf_, dataFrames);
     const double dataBytes = static_cast<double>(dataEnd_ - audioStart_);
     counted_ = count > 0 && count <= maxFrames;
     if (counted_) {

@@ -66,14 +66,15 @@ TEST(GsmFile, LengthsCountWholeFramesAndBlocks) {
     }
 }
 
-TEST(GsmFile, WavDataSizeFromTheHeaderGovernsTheLengthAndMissingBlocksReadAsZeros) {
+TEST(GsmFile, WavDataSizeGovernsTheLengthUpToTheBlocksTheFileHolds) {
     const fs::path dir = test::freshDir("gsm-wav-size");
-    const fs::path path = writeFile(kWav, dir, testSignal(320));  // one block on disk
-    AudioSourcePtr reader = openGsmWavReader(path.string(), 8000, kGsmWavHeaderBytes, 130);
-    ASSERT_EQ(reader->length(), 640);
-    const std::vector<int32_t> all = test::readAll(*reader);
-    EXPECT_EQ(std::vector<int32_t>(all.begin(), all.begin() + 320), test::readAll(*kWav.open(path.string())));
-    EXPECT_EQ(std::vector<int32_t>(all.begin() + 320, all.end()), std::vector<int32_t>(320, 0));
+    const fs::path path = writeFile(kWav, dir, testSignal(640));  // two blocks on disk
+    const std::vector<int32_t> whole = test::readAll(*kWav.open(path.string()));
+    ASSERT_EQ(whole.size(), 640u);
+    AudioSourcePtr shorter = openGsmWavReader(path.string(), 8000, kGsmWavHeaderBytes, 65);
+    EXPECT_EQ(test::readAll(*shorter), std::vector<int32_t>(whole.begin(), whole.begin() + 320));
+    for (int64_t claimed : {int64_t{195}, int64_t{0xFFFFFFFE}})
+        EXPECT_EQ(openGsmWavReader(path.string(), 8000, kGsmWavHeaderBytes, claimed)->length(), 640) << claimed;
 }
 
 TEST(GsmFile, WritersCompleteTheLastFrameWithSilence) {

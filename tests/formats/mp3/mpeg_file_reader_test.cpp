@@ -54,18 +54,32 @@ TEST(MpegFileReader, FailuresGivePlaceholdersWithTheirStatus) {
     EXPECT_EQ(openMpegFile((dir / "free.mp3").string())->status, 3);
 }
 
-TEST(MpegFileReader, FrameCountGivesTheLengthWhateverTheByteSize) {
+// A frame count gives the length whatever the byte size, as long as the data could hold that many frames
+// at the stream's lowest bitrate; a larger count (a forged or damaged tag) is not believed, and the length
+// is estimated from the bitrate as for a tag without a count.
+TEST(MpegFileReader, FrameCountGivesTheLengthWhenTheDataCouldHoldIt) {
     if (!haveTools()) GTEST_SKIP();
     const auto dir = freshDir("mp3-xing");
     std::vector<uint8_t> bytes = readBytes(cbrFile(dir, "cbr", true));
     const size_t tag = infoTagOffset(bytes);
     ASSERT_NE(tag, std::string::npos);
-    for (const char* name : {"Xing", "Info"}) {
+    const auto lengthWith = [&](const char* name, uint32_t flags, uint32_t count) {
         std::memcpy(&bytes[tag], name, 4);
-        putBe32(&bytes[tag + 8], 1000);
+        putBe32(&bytes[tag + 4], flags);
+        putBe32(&bytes[tag + 8], count);
         writeBytes(dir / "counted.mp3", bytes);
-        AudioSourcePtr source = openMpegFile((dir / "counted.mp3").string());
-        EXPECT_EQ(source->length(), 1152000) << name;
+        return openMpegFile((dir / "counted.mp3").string())->length();
+    };
+    // At 32 kbit/s and 44100 Hz a frame has 104 bytes: the whole file could not hold one frame more.
+    const auto holdable = static_cast<uint32_t>(bytes.size() / 104);
+    const uint32_t within = holdable / 2;
+    const int estimated = lengthWith("Info", 0, 0);
+    EXPECT_LE(estimated, static_cast<int>(holdable) * kSpf);
+    for (const char* name : {"Xing", "Info"}) {
+        EXPECT_EQ(lengthWith(name, 1, 10), 10 * kSpf) << name;
+        EXPECT_EQ(lengthWith(name, 1, within), static_cast<int>(within) * kSpf) << name;
+        EXPECT_EQ(lengthWith(name, 1, holdable + 1), estimated) << name;
+        EXPECT_EQ(lengthWith(name, 1, 0x7FFFFFFF), estimated) << name;
     }
 }
 
