@@ -2,7 +2,7 @@
 
 #include "audio/byte_order.h"
 #include "audio/sample_math.h"
-#include "export/command_line_split.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "formats/format_factories.h"
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "import/component_installer.h"
 #include "import/decoder_plugins.h"
 #include "import/decoder_process.h"

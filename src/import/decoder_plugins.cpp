@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "export/command_line_split.h"
-#include "export/encoder_components.h"
+#include "shell/command_line_split.h"
+#include "shell/components.h"
 #include "import/decoder_process.h"
 #include "formats/format_choice.h"
 #include "import/file_names.h"

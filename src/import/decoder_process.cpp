@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "import/child_process.h"
-#include "export/command_line_split.h"
+#include "shell/child_process.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 

@@ -6,6 +6,7 @@
 #include "formats/format_factories.h"
 #include "formats/mp3/mpeg_file_reader.h"
 #include "import/amr_import.h"
+#include "import/copy_to_store.h"
 #include "import/dart_loader.h"
 #include "import/decoder_plugins.h"
 #include "import/dictation_loader.h"
@@ -16,8 +17,8 @@
 #include "import/stereo_downmix.h"
 #include "import/temp_wav_files.h"
 #include "import/voiceit_loader.h"
-#include "project/clip_store.h"
 #include "mix/render_job.h"
+#include "project/clip_store.h"
 
 namespace sondel {
 

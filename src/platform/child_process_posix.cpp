@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "import/child_process.h"
+#include "shell/child_process.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mix/effect_slot.h"
+#include "project/effect_slot.h"
 #include "project/clip_audio.h"
 #include "project/level.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_records.h"
 #include "project/project_file_replacement.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_strings.h"
 #include "shell/progress.h"

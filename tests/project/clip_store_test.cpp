@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "import/copy_to_store.h"
 #include "shell/progress.h"
 #include "test_support.h"
 

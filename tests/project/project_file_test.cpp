@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
 #include "project/project_file_records.h"

@@ -1,4 +1,5 @@
-// Copies a source into new clip-store audio through the render job.
+#include "import/copy_to_store.h"
+
 #include "mix/render_job.h"
 #include "project/clip_store.h"
 

@@ -1,4 +1,4 @@
-#include "export/encoder_components.h"
+#include "shell/components.h"
 
 #include "shell/registry.h"
 

@@ -1,4 +1,4 @@
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
 
 #include "import/import_dispatch.h"
 

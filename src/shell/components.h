@@ -1,4 +1,4 @@
-// Where the encoder programs are: install-on-demand components registered under
+// Where the component programs are: install-on-demand components registered under
 // "Software\Veltmark\Components\<name>".
 #pragma once
 
