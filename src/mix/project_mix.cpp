@@ -13,13 +13,34 @@ namespace {
 
 constexpr int32_t kNoNextClip = INT32_MAX;
 
+// What the mix reads of a track when a clip starts, copied when the mix is made.
+struct MixTrack {
+    bool silent;  // muted, or both levels at the silent level
+    Level levelLeft;
+    Level levelRight;
+    std::vector<EffectSlot> effects;
+};
+
+MixTrack mixTrackOf(const Track& track) {
+    const bool silent = track.mute || (track.levelLeft == kSilentLevel && track.levelRight == kSilentLevel);
+    return {silent, track.levelLeft, track.levelRight, track.effects};
+}
+
+// A clip on no track of the project plays at levels 0 and 0 without effects.
+const MixTrack kNoTrack{false, 0, 0, {}};
+
+// Reads only its own copies of the clips and tracks, so the project may change (on any thread) while the
+// mix plays.
 class ProjectMix final : public AudioSource {
 public:
     explicit ProjectMix(const Project& project)
         : AudioSource(project.mixRate(), project.channelNeed(), kMixPeakBound),
           scratch_(static_cast<size_t>(kBlockFrames) * channels) {
-        for (const auto& clip : project.clips) clips_.push_back(*clip);
-        for (const auto& track : project.tracks) tracks_.push_back(track.get());
+        for (const auto& clip : project.clips) {
+            clips_.push_back(*clip);
+            clips_.back().trackEffects = nullptr;
+        }
+        for (const auto& track : project.tracks) tracks_.push_back(mixTrackOf(*track));
         length_ = clips_.empty() ? 0 : msToFrames(project.latestClipEnd(), sampleRate);
         rewind();
     }
@@ -72,14 +93,9 @@ private:
     }
 
     void startClip(Clip& clip, int offsetFrames) {
-        Level left = 0, right = 0;
-        if (clip.trackNumber < tracks_.size()) {
-            const Track& track = *tracks_[clip.trackNumber];
-            if (track.mute || (track.levelLeft == kSilentLevel && track.levelRight == kSilentLevel)) return;
-            left = track.levelLeft;
-            right = track.levelRight;
-        }
-        AudioSourcePtr stream = makeClipStream(clip, left, right, sampleRate, channels);
+        const MixTrack& track = clip.trackNumber < tracks_.size() ? tracks_[clip.trackNumber] : kNoTrack;
+        if (track.silent) return;
+        AudioSourcePtr stream = makeClipStream(clip, track.levelLeft, track.levelRight, track.effects, sampleRate, channels);
         if (offsetFrames != 0) stream->seek(offsetFrames);
         active_.push_front(stream);
     }
@@ -112,7 +128,7 @@ private:
     }
 
     std::list<Clip> clips_;
-    std::vector<const Track*> tracks_;
+    std::vector<MixTrack> tracks_;
     std::vector<int32_t> scratch_;
     std::list<AudioSourcePtr> active_;
     std::list<Clip>::iterator nextClip_;

@@ -7,7 +7,8 @@
 
 namespace sondel {
 
-// Applies the solo rule to the project's tracks, sorts its clips and builds a mix over copies of them.
+// Applies the solo rule to the project's tracks, sorts its clips and builds a mix over copies of the clips
+// and tracks: the mix may be read on another thread while the project is edited.
 AudioSourcePtr makeProjectMix(Project& project);
 
 // The solo rule: with any track soloed, the others that are not muted become muted by solo; without, those
