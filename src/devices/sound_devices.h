@@ -21,5 +21,7 @@ int findInputDevice(const std::string& name);
 // The device's name, or the default text for index 0 or a device that is gone.
 std::string outputDeviceName(int index);
 std::string inputDeviceName(int index);
+// The name the system reports for input device index (1 = the first); "" for 0 or a device that is gone.
+std::string presentInputDeviceName(int index);
 
 }  // namespace sondel
