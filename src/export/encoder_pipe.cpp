@@ -39,7 +39,7 @@ JobResult EncoderPipeSink::complete(Progress& progress) {
     finished_ = true;
     if (!process_) return kJobFailed;
     process_->closeInput();
-    while (!process_->waitForExit(kWaitSliceMs))
+    while (!process_->waitFor(kWaitSliceMs))
         if (progress.pumpMessages()) return kJobCancelled;
     return process_->exitedSuccessfully() && wroteOutput() ? kJobDone : kJobFailed;
 }
@@ -48,7 +48,7 @@ void EncoderPipeSink::finishEncoder() {
     finished_ = true;
     if (!process_) return;
     process_->closeInput();
-    process_->waitForExit(kEncoderFinishWaitMs);
+    process_->waitFor(kEncoderFinishWaitMs);
 }
 
 EncoderPipeSink::FileStamp EncoderPipeSink::stampOf(const std::string& path) {
