@@ -23,10 +23,9 @@ test: build
 check-sanitize: deps
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSONDEL_SANITIZE=ON"
 
-# The tests that run threads, under ThreadSanitizer. Built with clang: gcc's resolvers of the
-# target_clones functions run before the sanitizer is ready and crash.
+# The tests that run threads, under ThreadSanitizer.
 check-thread: deps
-	CXX=clang++ cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
+	cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
 	cmake --build build-thread -j $(JOBS) --target sondel_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-thread/tests/sondel_tests --gtest_filter='*Thread*'
 

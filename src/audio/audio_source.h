@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "audio/stream_status.h"
+
 namespace sondel {
 
 // Nominal full scale of internal samples (float 1.0) and the 16-bit full scale.
@@ -14,15 +16,6 @@ inline constexpr int32_t kFullScale16 = 0x7FFF0;
 inline constexpr int kBlockFrames = 8192;
 // Peak bound of silence and of mix sources.
 inline constexpr int32_t kMixPeakBound = 0x200000;
-
-// Status codes shared by sources.
-enum SourceStatus : uint8_t {
-    kStatusOk = 0,
-    kStatusPlaceholder = 1,
-    kStatusInputFailed = 2,
-    kStatusInvalidFormat = 3,
-    kStatusCannotOpen = 4,
-};
 
 // Base of every intrusively counted stream object. The count is atomic, so handles to one object may be
 // copied and released on different threads.

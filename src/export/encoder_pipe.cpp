@@ -19,7 +19,7 @@ EncoderPipeSink::EncoderPipeSink(int32_t rate, int channelCount, const std::stri
     : AudioSink(channelCount, rate), outputPath_(outputPath), before_(stampOf(outputPath)) {
     buffer_.resize(static_cast<size_t>(kBlockFrames) * channels * 2);
     process_ = startPipedProcess(splitCommandLine(commandLine), kEncoderPipeBytes);
-    if (!process_) status |= 1;
+    if (!process_) status |= kSinkCannotWrite;
 }
 
 EncoderPipeSink::~EncoderPipeSink() {

@@ -45,7 +45,7 @@ WmaWriterSink::WmaWriterSink(std::unique_ptr<WmaOutput> output, const std::vecto
     std::string subtype;
     WmaFormat format;
     if (!findWmaStreamFormat(codecs, settings, subtype, format) || !writer_->begin(subtype, format)) {
-        status |= 1;
+        status |= kSinkCannotWrite;
         return;
     }
     buffer_.resize(static_cast<size_t>(kBlockFrames) * channels);

@@ -5,7 +5,7 @@
 
 namespace sondel {
 
-int copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio) {
+JobResult copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio) {
     if (source->status != kStatusOk) return renderJob(caption, source, AudioSinkPtr(), progress);
     AudioSinkPtr writer = createClipAudioWriter(audio, source->sampleRate, source->channels);
     return renderJob(caption, source, writer, progress);

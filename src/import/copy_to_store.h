@@ -5,12 +5,11 @@
 
 #include "audio/audio_source.h"
 #include "project/clip_audio.h"
+#include "shell/progress.h"
 
 namespace sondel {
 
-class Progress;
-
 // Copies a source into new store audio through the render job: 0 done, 1 cancelled, 2 not usable.
-int copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio);
+JobResult copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio);
 
 }  // namespace sondel

@@ -55,7 +55,7 @@ std::string pluginCommandLine(const PluginDecoder& row, const std::string& progr
     return line + " " + quoteArgument(first) + " " + quoteArgument(second);
 }
 
-int decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
+JobResult decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
     const std::string extension = fileExtension(source);
     progress.setLine(0, "Decoding " + extension + " file");
     progress.setLine(1, fileNameOf(source));

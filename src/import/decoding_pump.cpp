@@ -7,7 +7,7 @@
 
 namespace sondel {
 
-int decodeIntoWavFile(MediaDecoder& decoder, const std::string& target, uint32_t provisionalRiffSize,
+JobResult decodeIntoWavFile(MediaDecoder& decoder, const std::string& target, uint32_t provisionalRiffSize,
                       uint32_t provisionalDataSize, Progress& progress) {
     const AudioFormat format = decoder.format();
     WavByteWriter out(target, format, {}, provisionalRiffSize, provisionalDataSize);

@@ -8,21 +8,21 @@
 
 namespace sondel {
 
-int exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
+JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
                  ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts) {
     if (!chooseExportSettings(std::filesystem::path(path).extension().string(), settingsHost)) return kJobFailed;
     AudioSourcePtr source = makeSource();
     AudioSinkPtr writer = createExportWriter(path);
-    if (writer->status & 1) {
+    if (cannotWrite(writer->status)) {
         reportCannotSave(prompts, path);
         return kJobFailed;
     }
-    const int rendered = renderJob(caption, source, writer, progress);
+    const JobResult rendered = renderJob(caption, source, writer, progress);
     if (rendered != kJobDone) return rendered;  // releasing the writer finishes the part written
     return completeExportWriter(writer, path, progress, prompts);
 }
 
-int mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
+JobResult mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
             Prompts& prompts) {
     return exportToFile([&] { return makeProjectMix(project); }, path, kMixingDown, settingsHost, progress, prompts);
 }

@@ -6,11 +6,11 @@
 
 #include "audio/audio_source.h"
 #include "project/project.h"
+#include "shell/progress.h"
 
 namespace sondel {
 
 class ExportDialogHost;
-class Progress;
 class Prompts;
 
 inline constexpr const char* kMixingDown = "Mixing down file...";
@@ -19,11 +19,11 @@ inline constexpr const char* kMixingDown = "Mixing down file...";
 // the writer they make, the render job under caption, and the completion of the file. The source is made
 // only once the settings are chosen. 0 done, 1 cancelled, 2 failed (no settings chosen, the writer could
 // not be made, the encoder failed).
-int exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
+JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
                  ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts);
 
 // The project mix exported to path; the project's path and modified flag stay as they were.
-int mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
+JobResult mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
             Prompts& prompts);
 
 }  // namespace sondel

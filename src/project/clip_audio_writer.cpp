@@ -19,7 +19,7 @@ public:
             if (audio_) std::setvbuf(audio_, nullptr, _IONBF, 0);
             peaks_ = std::fopen(peakFilePath(id_).c_str(), "w+b");
         }
-        if (!audio_) status |= 1;  // no id or no file: writes are lost and the segment is silence
+        if (!audio_) status |= kSinkCannotWrite;  // no id or no file: writes are lost and the segment is silence
         high_.assign(channels, 0);
         low_.assign(channels, 0);
         record_.resize(static_cast<size_t>(channels) * 2);

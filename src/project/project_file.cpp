@@ -133,7 +133,7 @@ void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
 
 }  // namespace
 
-int saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
+JobResult saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     if (const std::string problem = storageProblem(project); !problem.empty()) {
         prompts.message(problem, kErrorTitle, PromptIcon::Warning);
         return kJobFailed;
@@ -152,7 +152,7 @@ int saveProject(Project& project, const std::string& path, Progress& progress, P
     return kJobDone;
 }
 
-int loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
+JobResult loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     std::error_code ec;
     FilePtr file(fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr);
     const uintmax_t size = fs::file_size(path, ec);

@@ -28,7 +28,7 @@ int openProject(const std::string& path, Project& project, Progress& progress, P
 int mixdownCommand(const Args& args) {
     const bool raw = args.size() == 3 && args[2] == "--raw-s32";
     if (args.size() != 2 && !raw) return usageError(kUsage);
-    return runWithPrivateStore([&](Project& project, Progress& progress, Prompts& prompts) {
+    return runWithPrivateStore([&](Project& project, Progress& progress, Prompts& prompts) -> int {
         if (const int opened = openProject(args[0], project, progress, prompts); opened != kJobDone) return opened;
         if (raw) return writeRawS32(*makeProjectMix(project), args[1], progress);
         StoredSettingsHost host(prompts);
