@@ -44,6 +44,32 @@ void SandboxCleanup::TearDown() {
     fs::remove_all(sandbox(), ignored);
 }
 
+void SettingsRestorer::OnTestStart(const ::testing::TestInfo&) {
+    saved_.clear();
+    for (const char* variable : {"SONDEL_USER_HIVE", "SONDEL_MACHINE_HIVE"}) {
+        const fs::path path = std::getenv(variable);
+        const bool existed = fs::exists(path);
+        saved_.push_back({path, existed, existed ? readBytes(path) : std::vector<uint8_t>()});
+    }
+}
+
+void SettingsRestorer::OnTestEnd(const ::testing::TestInfo&) {
+    for (const SavedFile& file : saved_) {
+        if (file.existed) {
+            writeBytes(file.path, file.bytes);
+        } else {
+            std::error_code ignored;
+            fs::remove(file.path, ignored);
+        }
+    }
+}
+
+void prepareTestProcess() {
+    enterSandbox();
+    ::testing::AddGlobalTestEnvironment(new SandboxCleanup);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettingsRestorer);
+}
+
 fs::path freshDir(const std::string& name) {
     static int counter = 0;
     fs::path dir = sandbox() / "work" / (name + "-" + std::to_string(++counter));

@@ -49,7 +49,6 @@ TEST(FormatChoice, WritersTakeTheirFixedFormatsAndStoredSettings) {
         EXPECT_EQ(writer->sampleRate, r.rate) << r.name;
         EXPECT_EQ(writer->channels, r.channels) << r.name;
     }
-    saveRawAudioSettings(kRawAudioSection, {44100, 1, kRawPcm16Le});
 }
 
 nlohmann::json infoOf(const fs::path& file, int expectedExit) {
