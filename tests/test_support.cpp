@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "formats/wav_codec_file.h"
+
 extern char** environ;
 
 namespace sondel::test {
@@ -46,8 +48,8 @@ void SandboxCleanup::TearDown() {
 
 void SettingsRestorer::OnTestStart(const ::testing::TestInfo&) {
     saved_.clear();
-    for (const char* variable : {"SONDEL_USER_HIVE", "SONDEL_MACHINE_HIVE"}) {
-        const fs::path path = std::getenv(variable);
+    for (const fs::path& path : {fs::path(std::getenv("SONDEL_USER_HIVE")), fs::path(std::getenv("SONDEL_MACHINE_HIVE")),
+                                 fs::path(wavCodecFilePath())}) {
         const bool existed = fs::exists(path);
         saved_.push_back({path, existed, existed ? readBytes(path) : std::vector<uint8_t>()});
     }

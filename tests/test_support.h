@@ -21,7 +21,8 @@ class SandboxCleanup : public ::testing::Environment {
 public:
     void TearDown() override;
 };
-// Puts both hive files back as they were before each test, so that no test leaves settings behind.
+// Puts the settings files (both hives and "WavCodec.wff") back as they were before each test, so that no
+// test leaves settings behind.
 class SettingsRestorer : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override;

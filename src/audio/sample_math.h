@@ -8,12 +8,17 @@ namespace sondel {
 
 inline constexpr int32_t kUnityGain = 0x1000000;
 
-// Frames in ms milliseconds at rate, without 64-bit arithmetic.
-constexpr int32_t msToFrames(int32_t ms, int32_t rate) { return rate * (ms / 1000) + rate * (ms % 1000) / 1000; }
+// The value held to the 32-bit range.
+constexpr int32_t saturate32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Milliseconds in frames at rate; leaves ms unchanged when rate is not positive.
+// Frames in ms milliseconds at rate, in 64 bits: the 32-bit formula's result wherever that one does not
+// overflow, else the nearest 32-bit value.
+constexpr int64_t msToFrames64(int64_t ms, int32_t rate) { return rate * (ms / 1000) + rate * (ms % 1000) / 1000; }
+constexpr int32_t msToFrames(int32_t ms, int32_t rate) { return saturate32(msToFrames64(ms, rate)); }
+
+// Milliseconds in frames at rate, held to the 32-bit range; leaves ms unchanged when rate is not positive.
 constexpr void framesToMs(int32_t frames, int32_t rate, int32_t& ms) {
-    if (rate > 0) ms = frames / rate * 1000 + (frames % rate) * 1000 / rate;
+    if (rate > 0) ms = saturate32(int64_t{frames} / rate * 1000 + int64_t{frames} % rate * 1000 / rate);
 }
 constexpr int32_t framesToMs(int32_t frames, int32_t rate) {
     int32_t ms = 0;
@@ -36,9 +41,6 @@ constexpr int16_t toS16(int32_t v) { return static_cast<int16_t>((v + 8) >> 4); 
 constexpr int32_t fromU8(uint8_t u) { return (static_cast<int32_t>(u) - 128) * 4096; }
 constexpr uint8_t toU8(int32_t v) { return static_cast<uint8_t>(((v + 2048) >> 12) - 128); }
 constexpr int8_t toS8(int32_t v) { return static_cast<int8_t>((v + 2048) >> 12); }
-// The value held to the 32-bit range.
-constexpr int32_t saturate32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // Truncates toward zero; values beyond the 32-bit range saturate and NaN gives 0, so that extreme
 // parameters and hostile files stay defined.
 constexpr int32_t truncateToInt32(double v) {

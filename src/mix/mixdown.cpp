@@ -5,6 +5,7 @@
 #include "export/export_dispatch.h"
 #include "mix/project_mix.h"
 #include "mix/render_job.h"
+#include "shell/prompts.h"
 
 namespace sondel {
 
@@ -22,8 +23,15 @@ JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const 
     return completeExportWriter(writer, path, progress, prompts);
 }
 
+bool checkMixLength(const Project& project, Prompts& prompts) {
+    if (mixLengthFits(project)) return true;
+    prompts.message(kMixTooLong, "Sondel", PromptIcon::Error);
+    return false;
+}
+
 JobResult mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
             Prompts& prompts) {
+    if (!checkMixLength(project, prompts)) return kJobFailed;
     return exportToFile([&] { return makeProjectMix(project); }, path, kMixingDown, settingsHost, progress, prompts);
 }
 

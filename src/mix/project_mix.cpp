@@ -11,7 +11,7 @@ namespace sondel {
 
 namespace {
 
-constexpr int32_t kNoNextClip = INT32_MAX;
+constexpr int64_t kNoNextClip = INT64_MAX;
 
 // What the mix reads of a track when a clip starts, copied when the mix is made.
 struct MixTrack {
@@ -48,7 +48,7 @@ public:
     void read(int32_t* buffer, int frames) override {
         while (frames > 0) {
             startDueClips();
-            const int m = std::min(frames, framesToNextClip_);
+            const int m = static_cast<int>(std::min<int64_t>(frames, framesToNextClip_));
             sumActive(buffer, m);
             frames -= m;
             framesToNextClip_ = framesToNextClip_ == kNoNextClip ? kNoNextClip : framesToNextClip_ - m;
@@ -57,15 +57,16 @@ public:
         }
     }
 
-    int position() override { return position_; }
+    int position() override { return saturate32(position_); }
     int length() override { return length_; }
 
-    void seek(int frame) override {
+    void seek(int target) override {
         rewind();
-        while (frame > framesToNextClip_) {
+        int64_t frame = target;  // still to go from position_
+        while (nextClip_ != clips_.end() && frame > framesToNextClip_) {
             position_ += framesToNextClip_;
             frame -= framesToNextClip_;
-            if (msToFrames(clipLength(*nextClip_), sampleRate) > frame) startClip(*nextClip_, frame);
+            if (msToFrames(clipLength(*nextClip_), sampleRate) > frame) startClip(*nextClip_, static_cast<int>(frame));
             ++nextClip_;
             framesToNextClip_ = framesToClip(nextClip_);
         }
@@ -81,8 +82,8 @@ private:
         framesToNextClip_ = framesToClip(nextClip_);
     }
 
-    int32_t framesToClip(std::list<Clip>::iterator clip) const {
-        return clip == clips_.end() ? kNoNextClip : msToFrames(clip->start, sampleRate) - position_;
+    int64_t framesToClip(std::list<Clip>::iterator clip) const {
+        return clip == clips_.end() ? kNoNextClip : msToFrames64(clip->start, sampleRate) - position_;
     }
 
     void startDueClips() {
@@ -132,12 +133,17 @@ private:
     std::vector<int32_t> scratch_;
     std::list<AudioSourcePtr> active_;
     std::list<Clip>::iterator nextClip_;
-    int32_t framesToNextClip_ = kNoNextClip;
-    int32_t position_ = 0;
+    // Frames in 64 bits, so that clips far before or after the play position never overflow them.
+    int64_t framesToNextClip_ = kNoNextClip;
+    int64_t position_ = 0;
     int32_t length_ = 0;
 };
 
 }  // namespace
+
+bool mixLengthFits(const Project& project) {
+    return project.clips.empty() || msToFrames64(project.latestClipEnd(), project.mixRate()) <= INT32_MAX;
+}
 
 void applySoloRule(Project& project) {
     const bool anySolo = std::any_of(project.tracks.begin(), project.tracks.end(), [](const auto& t) { return t->solo; });

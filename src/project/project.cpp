@@ -13,7 +13,7 @@ int Clip::channelNeed() const {
 }
 
 int32_t clipLength(const Clip& clip) {
-    return framesToMs(clip.audio.totalFrames(), clip.audio.sampleRate) - clip.offset;
+    return saturate32(int64_t{framesToMs(clip.audio.totalFrames(), clip.audio.sampleRate)} - clip.offset);
 }
 
 Track& Project::addTrack(const RecordInput& recordInput) {
