@@ -15,6 +15,7 @@ JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const 
     AudioSourcePtr source = makeSource();
     AudioSinkPtr writer = createExportWriter(path);
     if (cannotWrite(writer->status)) {
+        reportMissingComponent(prompts, path);
         reportCannotSave(prompts, path);
         return kJobFailed;
     }

@@ -1,5 +1,5 @@
 // Where the component programs are: install-on-demand components registered under
-// "Software\Veltmark\Components\<name>".
+// "Software\Veltmark\Components\<name>", else shipped beside the program.
 #pragma once
 
 #include <string>
@@ -17,8 +17,13 @@ inline constexpr const char* kAmr = "amrenc";
 
 std::string componentKey(const std::string& component);
 
-// The "Path" value of the component, from the machine's hive and then the user's; false when neither
-// holds one, or when it holds a path that a command line cannot quote (one with a double quote).
+// The component's program: the "Path" value from the machine's hive, then the user's, then the program of
+// that name in the "components" folder beside the running program. False when none is found, or when the
+// path found is one a command line cannot quote (one with a double quote).
 bool findComponentPath(const std::string& component, std::string& path);
+
+// What to tell the user when the component cannot be found: the program and the Debian package of the
+// system tool it drives.
+std::string missingComponentText(const std::string& component);
 
 }  // namespace sondel
