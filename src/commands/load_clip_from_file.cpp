@@ -9,8 +9,8 @@ std::string clipNameFromPath(const std::string& path) {
     return name.substr(0, name.rfind('.'));
 }
 
-JobResult loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber, Progress& progress,
-                     Prompts& prompts, Clip** clip) {
+JobResult loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber,
+                           Progress& progress, Prompts& prompts, Clip** clip) {
     auto loaded = std::make_unique<Clip>();
     ImportRequest request{path, &loaded->audio, false, {}};
     if (const JobResult result = importAudioFile(request, progress, prompts); result != 0) return result;

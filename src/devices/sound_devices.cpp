@@ -11,7 +11,8 @@ int findIn(const std::vector<std::string>& names, const std::string& name) {
 }
 
 std::string nameIn(const std::vector<std::string>& names, int index, const char* absentText) {
-    return index >= 1 && static_cast<size_t>(index) <= names.size() ? names[static_cast<size_t>(index) - 1] : absentText;
+    const bool present = index >= 1 && static_cast<size_t>(index) <= names.size();
+    return present ? names[static_cast<size_t>(index) - 1] : absentText;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ RawAudioSettings amrOutputSettings() {
 }  // namespace
 
 JobResult decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
-                  AudioSourcePtr& source) {
+                        AudioSourcePtr& source) {
     // A raw file left by an earlier import under this number must not pass for this file's audio.
     std::error_code ignored;
     std::filesystem::remove(rawTarget, ignored);

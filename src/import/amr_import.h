@@ -18,6 +18,6 @@ inline constexpr int kAmrDecoderLimitMs = 360000;
 // the component it reads rawTarget all the same, which then fails. Either way "RawAudio" ends up holding
 // 8000 Hz, mono, 16-bit PCM.
 JobResult decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
-                  AudioSourcePtr& source);
+                        AudioSourcePtr& source);
 
 }  // namespace sondel

@@ -13,6 +13,6 @@ namespace sondel {
 // whole stream into it, pumping messages between pieces and moving the bar with the decoded time against
 // the duration (at least one second). 0 done, 1 cancelled, 2 when target cannot be written.
 JobResult decodeIntoWavFile(MediaDecoder& decoder, const std::string& target, uint32_t provisionalRiffSize,
-                      uint32_t provisionalDataSize, Progress& progress);
+                            uint32_t provisionalDataSize, Progress& progress);
 
 }  // namespace sondel

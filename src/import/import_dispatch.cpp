@@ -141,7 +141,7 @@ ReaderChoice openStageOneReader(const std::string& path) {
 }
 
 JobResult convertToTemporaryWav(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
-                          std::string& reader) {
+                                std::string& reader) {
     TempWavFile temp;  // its lock file is held until the dispatcher returns
     if (!temp.choose()) return kJobFailed;
     return Stage2(path, temp, progress, prompts, source, reader).run(conversionOf(fileExtension(path)));

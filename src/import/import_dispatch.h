@@ -33,7 +33,7 @@ struct OpenedAudio {
 // 1 when the user cancelled, 2 when nothing can read the file. A file of more than two channels comes
 // down-mixed to stereo.
 JobResult openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
-                  OpenedAudio* opened = nullptr);
+                        OpenedAudio* opened = nullptr);
 
 // Imports the file into request.targetAudio inside the "Loading Track" progress dialog: 0 done,
 // 1 cancelled, 2 the file cannot be read.

@@ -9,8 +9,9 @@
 
 namespace sondel {
 
-JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
-                 ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts) {
+JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path,
+                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress,
+                       Prompts& prompts) {
     if (!chooseExportSettings(std::filesystem::path(path).extension().string(), settingsHost)) return kJobFailed;
     AudioSourcePtr source = makeSource();
     AudioSinkPtr writer = createExportWriter(path);
@@ -31,7 +32,7 @@ bool checkMixLength(const Project& project, Prompts& prompts) {
 }
 
 JobResult mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
-            Prompts& prompts) {
+                  Prompts& prompts) {
     if (!checkMixLength(project, prompts)) return kJobFailed;
     return exportToFile([&] { return makeProjectMix(project); }, path, kMixingDown, settingsHost, progress, prompts);
 }

@@ -24,12 +24,13 @@ bool checkMixLength(const Project& project, Prompts& prompts);
 // the writer they make, the render job under caption, and the completion of the file. The source is made
 // only once the settings are chosen. 0 done, 1 cancelled, 2 failed (no settings chosen, the writer could
 // not be made, the encoder failed).
-JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path, const std::string& caption,
-                 ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts);
+JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path,
+                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress,
+                       Prompts& prompts);
 
 // The project mix exported to path; the project's path and modified flag stay as they were. A project
 // that is too long to mix is refused before anything is written.
 JobResult mixdown(Project& project, const std::string& path, ExportDialogHost& settingsHost, Progress& progress,
-            Prompts& prompts);
+                  Prompts& prompts);
 
 }  // namespace sondel

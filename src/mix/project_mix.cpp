@@ -96,7 +96,8 @@ private:
     void startClip(Clip& clip, int offsetFrames) {
         const MixTrack& track = clip.trackNumber < tracks_.size() ? tracks_[clip.trackNumber] : kNoTrack;
         if (track.silent) return;
-        AudioSourcePtr stream = makeClipStream(clip, track.levelLeft, track.levelRight, track.effects, sampleRate, channels);
+        AudioSourcePtr stream =
+            makeClipStream(clip, track.levelLeft, track.levelRight, track.effects, sampleRate, channels);
         if (offsetFrames != 0) stream->seek(offsetFrames);
         active_.push_front(stream);
     }

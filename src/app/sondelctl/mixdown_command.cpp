@@ -30,7 +30,8 @@ int mixdownCommand(const Args& args) {
     if (args.size() != 2 && !raw) return usageError(kUsage);
     return runWithPrivateStore([&](Project& project, Progress& progress, Prompts& prompts) -> int {
         if (const int opened = openProject(args[0], project, progress, prompts); opened != kJobDone) return opened;
-        if (raw) return checkMixLength(project, prompts) ? writeRawS32(*makeProjectMix(project), args[1], progress) : kJobFailed;
+        if (raw && !checkMixLength(project, prompts)) return kJobFailed;
+        if (raw) return writeRawS32(*makeProjectMix(project), args[1], progress);
         StoredSettingsHost host(prompts);
         progress.setLine(0, kSavingProject);
         return mixdown(project, args[1], host, progress, prompts);
