@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test check-sanitize fuzz bench clean
+.PHONY: deps build run test check-sanitize check-thread fuzz bench clean
 
 deps:
 	@scripts/deps
@@ -23,6 +23,12 @@ test: build
 check-sanitize: deps
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSONDEL_SANITIZE=ON"
 
+# The tests that run threads, under ThreadSanitizer.
+check-thread: deps
+	cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
+	cmake --build build-thread -j $(JOBS) --target sondel_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-thread/tests/sondel_tests --gtest_filter='*Thread*'
+
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
@@ -33,4 +39,4 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench
+	rm -rf build build-sanitize build-thread build-fuzz build-bench

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "formats/wav_codec_file.h"
+
 extern char** environ;
 
 namespace sondel::test {
@@ -42,6 +44,32 @@ void enterSandbox() {
 void SandboxCleanup::TearDown() {
     std::error_code ignored;
     fs::remove_all(sandbox(), ignored);
+}
+
+void SettingsRestorer::OnTestStart(const ::testing::TestInfo&) {
+    saved_.clear();
+    for (const fs::path& path : {fs::path(std::getenv("SONDEL_USER_HIVE")), fs::path(std::getenv("SONDEL_MACHINE_HIVE")),
+                                 fs::path(wavCodecFilePath())}) {
+        const bool existed = fs::exists(path);
+        saved_.push_back({path, existed, existed ? readBytes(path) : std::vector<uint8_t>()});
+    }
+}
+
+void SettingsRestorer::OnTestEnd(const ::testing::TestInfo&) {
+    for (const SavedFile& file : saved_) {
+        if (file.existed) {
+            writeBytes(file.path, file.bytes);
+        } else {
+            std::error_code ignored;
+            fs::remove(file.path, ignored);
+        }
+    }
+}
+
+void prepareTestProcess() {
+    enterSandbox();
+    ::testing::AddGlobalTestEnvironment(new SandboxCleanup);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettingsRestorer);
 }
 
 fs::path freshDir(const std::string& name) {

@@ -21,6 +21,23 @@ class SandboxCleanup : public ::testing::Environment {
 public:
     void TearDown() override;
 };
+// Puts the settings files (both hives and "WavCodec.wff") back as they were before each test, so that no
+// test leaves settings behind.
+class SettingsRestorer : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override;
+    void OnTestEnd(const ::testing::TestInfo&) override;
+
+private:
+    struct SavedFile {
+        std::filesystem::path path;
+        bool existed;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SavedFile> saved_;
+};
+// Sandbox, its removal at the end and the settings restorer for a test main.
+void prepareTestProcess();
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

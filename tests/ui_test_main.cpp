@@ -9,9 +9,8 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-    sondel::test::enterSandbox();
+    sondel::test::prepareTestProcess();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    ::testing::AddGlobalTestEnvironment(new sondel::test::SandboxCleanup);
     return RUN_ALL_TESTS();
 }

@@ -16,7 +16,7 @@ public:
     int32_t framesWritten = 0;
     int32_t sampleRate;
     uint8_t channels;
-    uint8_t status = 0;  // bit 0 set: cannot write
+    uint8_t status = kSinkOk;
 };
 
 // Discards everything; the handle's placeholder.

@@ -1,8 +1,11 @@
 // Pull streams of interleaved 32-bit internal samples, their owning handles and filters.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
+
+#include "audio/stream_status.h"
 
 namespace sondel {
 
@@ -14,16 +17,8 @@ inline constexpr int kBlockFrames = 8192;
 // Peak bound of silence and of mix sources.
 inline constexpr int32_t kMixPeakBound = 0x200000;
 
-// Status codes shared by sources.
-enum SourceStatus : uint8_t {
-    kStatusOk = 0,
-    kStatusPlaceholder = 1,
-    kStatusInputFailed = 2,
-    kStatusInvalidFormat = 3,
-    kStatusCannotOpen = 4,
-};
-
-// Base of every intrusively counted stream object.
+// Base of every intrusively counted stream object. The count is atomic, so handles to one object may be
+// copied and released on different threads.
 class RefCounted {
 public:
     RefCounted() = default;
@@ -31,25 +26,31 @@ public:
     RefCounted& operator=(const RefCounted&) = delete;
     virtual ~RefCounted() = default;
 
-    void addRef() { ++refCount; }
+    void addRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
     void release() {
-        if (--refCount == 0) delete this;
+        if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    int16_t refCount = 0;
+    std::atomic<int16_t> refCount{0};
 };
 
-// An owning handle that is never empty: without a target it holds a fresh placeholder.
+// An owning handle that is never empty: without a target it holds a fresh placeholder. A handle moved
+// from holds a fresh placeholder (construction) or the target's former object (assignment).
 template <class T, class Placeholder>
 class StreamPtr {
 public:
     StreamPtr() : object_(new Placeholder()) { object_->addRef(); }
     explicit StreamPtr(T* object) : object_(object ? object : new Placeholder()) { object_->addRef(); }
     StreamPtr(const StreamPtr& other) : object_(other.object_) { object_->addRef(); }
+    StreamPtr(StreamPtr&& other) : object_(std::exchange(other.object_, new Placeholder())) { other.object_->addRef(); }
     StreamPtr& operator=(const StreamPtr& other) {
         T* target = other.object_;
         target->addRef();
         object_->release();
         object_ = target;
+        return *this;
+    }
+    StreamPtr& operator=(StreamPtr&& other) noexcept {
+        std::swap(object_, other.object_);
         return *this;
     }
     ~StreamPtr() { object_->release(); }

@@ -2,7 +2,6 @@
 // the window, which the resamplers halve separately before adding.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 namespace sondel {
@@ -44,7 +43,5 @@ inline int64_t narrowHalvedSum(const int16_t* samples, const int16_t* high, cons
     for (int k = kNarrowHalfTaps; k < kNarrowRowTaps; ++k) low2 += samples[k] * low[k];
     return static_cast<int64_t>(h) * 128 + (low1 >> 1) + (low2 >> 1);
 }
-
-inline int32_t saturate32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace sondel

@@ -1,18 +1,24 @@
 // Time conversions, Q24 gains, peaks and the sample conversions at the edges of the program.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace sondel {
 
 inline constexpr int32_t kUnityGain = 0x1000000;
 
-// Frames in ms milliseconds at rate, without 64-bit arithmetic.
-constexpr int32_t msToFrames(int32_t ms, int32_t rate) { return rate * (ms / 1000) + rate * (ms % 1000) / 1000; }
+// The value held to the 32-bit range.
+constexpr int32_t saturate32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Milliseconds in frames at rate; leaves ms unchanged when rate is not positive.
+// Frames in ms milliseconds at rate, in 64 bits: the 32-bit formula's result wherever that one does not
+// overflow, else the nearest 32-bit value.
+constexpr int64_t msToFrames64(int64_t ms, int32_t rate) { return rate * (ms / 1000) + rate * (ms % 1000) / 1000; }
+constexpr int32_t msToFrames(int32_t ms, int32_t rate) { return saturate32(msToFrames64(ms, rate)); }
+
+// Milliseconds in frames at rate, held to the 32-bit range; leaves ms unchanged when rate is not positive.
 constexpr void framesToMs(int32_t frames, int32_t rate, int32_t& ms) {
-    if (rate > 0) ms = frames / rate * 1000 + (frames % rate) * 1000 / rate;
+    if (rate > 0) ms = saturate32(int64_t{frames} / rate * 1000 + int64_t{frames} % rate * 1000 / rate);
 }
 constexpr int32_t framesToMs(int32_t frames, int32_t rate) {
     int32_t ms = 0;
@@ -35,14 +41,16 @@ constexpr int16_t toS16(int32_t v) { return static_cast<int16_t>((v + 8) >> 4); 
 constexpr int32_t fromU8(uint8_t u) { return (static_cast<int32_t>(u) - 128) * 4096; }
 constexpr uint8_t toU8(int32_t v) { return static_cast<uint8_t>(((v + 2048) >> 12) - 128); }
 constexpr int8_t toS8(int32_t v) { return static_cast<int8_t>((v + 2048) >> 12); }
-// Truncates toward zero; values beyond the 32-bit range (and NaN) saturate so hostile files stay defined.
-constexpr int32_t fromFloat(float f) {
-    const double v = f * 524288.0;
+// Truncates toward zero; values beyond the 32-bit range saturate and NaN gives 0, so that extreme
+// parameters and hostile files stay defined.
+constexpr int32_t truncateToInt32(double v) {
     if (!(v == v)) return 0;
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(v);
 }
+
+constexpr int32_t fromFloat(float f) { return truncateToInt32(f * 524288.0); }
 constexpr float toFloat(int32_t v) { return static_cast<float>(v * 1.9073486328125e-6); }
 
 }  // namespace sondel

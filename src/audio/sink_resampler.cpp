@@ -5,6 +5,7 @@
 
 #include "audio/polyphase_design.h"
 #include "audio/polyphase_fir.h"
+#include "audio/sample_math.h"
 
 namespace sondel {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kOutputShift = 11;
 SinkResampler::SinkResampler(AudioSinkPtr target, int32_t inputRate)
     : AudioSink(target->channels, inputRate), target_(std::move(target)) {
     status |= target_->status;
-    if (sampleRate <= 0 || target_->sampleRate <= 0) status |= 1;
+    if (sampleRate <= 0 || target_->sampleRate <= 0) status |= kSinkCannotWrite;
     const int32_t from = sampleRate > 0 ? sampleRate : target_->sampleRate;
     const int32_t to = target_->sampleRate > 0 ? target_->sampleRate : from;
     const RateRatio ratio = approximateRateRatio(from, to);

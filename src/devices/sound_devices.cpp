@@ -12,8 +12,9 @@ int findIn(const std::vector<std::string>& names, const std::string& name) {
     return 0;
 }
 
-std::string nameIn(const std::vector<std::string>& names, int index, const char* defaultText) {
-    return index >= 1 && static_cast<size_t>(index) <= names.size() ? names[static_cast<size_t>(index) - 1] : defaultText;
+std::string nameIn(const std::vector<std::string>& names, int index, const char* absentText) {
+    const bool present = index >= 1 && static_cast<size_t>(index) <= names.size();
+    return present ? names[static_cast<size_t>(index) - 1] : absentText;
 }
 
 }  // namespace
@@ -22,6 +23,7 @@ int findOutputDevice(const std::string& name) { return findIn(outputDeviceNames(
 int findInputDevice(const std::string& name) { return findIn(inputDeviceNames(), name); }
 std::string outputDeviceName(int index) { return nameIn(outputDeviceNames(), index, kDefaultSoundOut); }
 std::string inputDeviceName(int index) { return nameIn(inputDeviceNames(), index, kDefaultSoundIn); }
+std::string presentInputDeviceName(int index) { return nameIn(inputDeviceNames(), index, ""); }
 
 std::vector<std::string> listOutputDevices() {
     std::vector<std::string> entries{kDefaultSoundOut};

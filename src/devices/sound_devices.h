@@ -21,6 +21,8 @@ int findInputDevice(const std::string& name);
 // The device's name, or the default text for index 0 or a device that is gone.
 std::string outputDeviceName(int index);
 std::string inputDeviceName(int index);
+// The name the system reports for input device index (1 = the first); "" for 0 or a device that is gone.
+std::string presentInputDeviceName(int index);
 
 // The entries of a device list: the default text first, then every present device (item n = index n).
 std::vector<std::string> listOutputDevices();

@@ -1,6 +1,6 @@
 #include "export/encoder_builders.h"
 
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "export/encoder_pipe.h"
 
 namespace sondel {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "export/command_line_split.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 

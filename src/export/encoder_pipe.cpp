@@ -2,7 +2,7 @@
 
 #include "audio/byte_order.h"
 #include "audio/sample_math.h"
-#include "export/command_line_split.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 
@@ -19,7 +19,7 @@ EncoderPipeSink::EncoderPipeSink(int32_t rate, int channelCount, const std::stri
     : AudioSink(channelCount, rate), outputPath_(outputPath), before_(stampOf(outputPath)) {
     buffer_.resize(static_cast<size_t>(kBlockFrames) * channels * 2);
     process_ = startPipedProcess(splitCommandLine(commandLine), kEncoderPipeBytes);
-    if (!process_) status |= 1;
+    if (!process_) status |= kSinkCannotWrite;
 }
 
 EncoderPipeSink::~EncoderPipeSink() {
@@ -39,7 +39,7 @@ JobResult EncoderPipeSink::complete(Progress& progress) {
     finished_ = true;
     if (!process_) return kJobFailed;
     process_->closeInput();
-    while (!process_->waitForExit(kWaitSliceMs))
+    while (!process_->waitFor(kWaitSliceMs))
         if (progress.pumpMessages()) return kJobCancelled;
     return process_->exitedSuccessfully() && wroteOutput() ? kJobDone : kJobFailed;
 }
@@ -48,7 +48,7 @@ void EncoderPipeSink::finishEncoder() {
     finished_ = true;
     if (!process_) return;
     process_->closeInput();
-    process_->waitForExit(kEncoderFinishWaitMs);
+    process_->waitFor(kEncoderFinishWaitMs);
 }
 
 EncoderPipeSink::FileStamp EncoderPipeSink::stampOf(const std::string& path) {

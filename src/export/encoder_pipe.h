@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/audio_sink.h"
-#include "export/process.h"
+#include "shell/child_process.h"
 #include "shell/progress.h"
 
 namespace sondel {
@@ -46,7 +46,7 @@ private:
     static FileStamp stampOf(const std::string& path);
     bool wroteOutput() const;
 
-    std::unique_ptr<PipedProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::vector<uint8_t> buffer_;
     std::string outputPath_;
     FileStamp before_;

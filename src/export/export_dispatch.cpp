@@ -19,6 +19,7 @@
 #include "export/wma_writer.h"
 #include "formats/file_sink.h"
 #include "formats/format_choice.h"
+#include "shell/components.h"
 
 namespace sondel {
 
@@ -70,33 +71,36 @@ AudioSinkPtr playlistWriter(const std::string& path) {
     return createPlaylistWriter(Kind, path, loadPlaylistSettings());
 }
 
+namespace c = encoder_components;
+
 struct ExportRow {
     const char* extension;
     SettingsStep settings;
     WriterFactory writer;
+    const char* component;  // the encoder component the writer runs, or nullptr
 };
 
 // The built-in formats take their writer from the formats' own choice by extension.
 constexpr std::array<ExportRow, 19> kExportRows = {{
-    {".wav", wavSettings, createWriterByExtension},
-    {".mp3", mp3Settings, mp3Writer},
-    {".wma", wmaSettings, wmaWriter},
-    {".au", noSettings, createWriterByExtension},
-    {".aiff", noSettings, createWriterByExtension},
-    {".aif", noSettings, createWriterByExtension},
-    {".gsm", noSettings, createWriterByExtension},
-    {".vox", voxSettings, createWriterByExtension},
-    {".raw", rawSettings, createWriterByExtension},
-    {".ogg", oggSettings, oggWriter},
-    {".flac", flacSettings, flacWriter},
-    {".aac", aacSettings, aacWriter},
-    {".m4a", aacSettings, aacWriter},
-    {".mpc", mpcSettings, mpcWriter},
-    {".rss", playlistSettings<PlaylistKind::Rss>, playlistWriter<PlaylistKind::Rss>},
-    {".m3u", playlistSettings<PlaylistKind::M3u>, playlistWriter<PlaylistKind::M3u>},
-    {".pls", playlistSettings<PlaylistKind::Pls>, playlistWriter<PlaylistKind::Pls>},
-    {".wpl", playlistSettings<PlaylistKind::Wpl>, playlistWriter<PlaylistKind::Wpl>},
-    {".amr", amrSettings, amrWriter},
+    {".wav", wavSettings, createWriterByExtension, nullptr},
+    {".mp3", mp3Settings, mp3Writer, c::kMp3},
+    {".wma", wmaSettings, wmaWriter, nullptr},
+    {".au", noSettings, createWriterByExtension, nullptr},
+    {".aiff", noSettings, createWriterByExtension, nullptr},
+    {".aif", noSettings, createWriterByExtension, nullptr},
+    {".gsm", noSettings, createWriterByExtension, nullptr},
+    {".vox", voxSettings, createWriterByExtension, nullptr},
+    {".raw", rawSettings, createWriterByExtension, nullptr},
+    {".ogg", oggSettings, oggWriter, c::kOgg},
+    {".flac", flacSettings, flacWriter, c::kFlac},
+    {".aac", aacSettings, aacWriter, c::kAac},
+    {".m4a", aacSettings, aacWriter, c::kAac},
+    {".mpc", mpcSettings, mpcWriter, c::kMpc},
+    {".rss", playlistSettings<PlaylistKind::Rss>, playlistWriter<PlaylistKind::Rss>, c::kMp3},
+    {".m3u", playlistSettings<PlaylistKind::M3u>, playlistWriter<PlaylistKind::M3u>, c::kMp3},
+    {".pls", playlistSettings<PlaylistKind::Pls>, playlistWriter<PlaylistKind::Pls>, c::kMp3},
+    {".wpl", playlistSettings<PlaylistKind::Wpl>, playlistWriter<PlaylistKind::Wpl>, c::kMp3},
+    {".amr", amrSettings, amrWriter, c::kAmr},
 }};
 
 const ExportRow* rowFor(std::string extension) {
@@ -148,6 +152,13 @@ std::string tooLongText(const std::string& path) {
 }
 
 std::string cannotSaveText(const std::string& path) { return "Cannot save the file \"" + path + "\". Please try again."; }
+
+void reportMissingComponent(Prompts& prompts, const std::string& path) {
+    const ExportRow* row = rowFor(fileExtension(path));
+    std::string program;
+    if (row && row->component && !findComponentPath(row->component, program))
+        prompts.message(missingComponentText(row->component), "Sondel", PromptIcon::Error);
+}
 
 void reportCannotSave(Prompts& prompts, const std::string& path) {
     prompts.message(cannotSaveText(path), "Sondel", PromptIcon::Error);

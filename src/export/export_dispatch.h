@@ -3,7 +3,7 @@
 //
 // A mixdown or a batch conversion runs, for a path whose extension is not ".sdpr":
 //   1. chooseExportSettings(extension, host); false: abandon without a message.
-//   2. writer = createExportWriter(path); status bit 0: reportCannotSave, result 2.
+//   2. writer = createExportWriter(path); cannot write: reportMissingComponent, reportCannotSave, result 2.
 //   3. exportFitsWriter(writer, source, path, prompts); false: result 2.
 //   4. the render job copies the source into the writer (keeping its own handle to it).
 //   5. completeExportWriter(writer, path, progress, prompts) gives the job's result.
@@ -47,5 +47,8 @@ std::string tooLongText(const std::string& path);
 std::string cannotSaveText(const std::string& path);
 // That text with the title "Sondel" and an error icon.
 void reportCannotSave(Prompts& prompts, const std::string& path);
+// When the encoder component that writes path's extension cannot be found: which program is missing and
+// the Debian package it needs.
+void reportMissingComponent(Prompts& prompts, const std::string& path);
 
 }  // namespace sondel

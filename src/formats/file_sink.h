@@ -7,11 +7,9 @@
 #include <cstdint>
 
 #include "audio/audio_sink.h"
+#include "audio/stream_status.h"
 
 namespace sondel {
-
-// The sink's status bit telling that its file cannot be, or could not be, written.
-inline constexpr uint8_t kSinkCannotWrite = 1;
 
 class FileSink : public AudioSink {
 public:
@@ -36,7 +34,7 @@ protected:
     // Accounts for frames about to be written; false, failing the sink, when they pass the limit.
     bool admitFrames(int frames);
     void fail() { status |= kSinkCannotWrite; }
-    bool failed() const { return (status & kSinkCannotWrite) != 0; }
+    bool failed() const { return cannotWrite(status); }
 
 private:
     int64_t frameLimit_ = INT32_MAX;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "formats/format_factories.h"
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "import/component_installer.h"
 #include "import/decoder_plugins.h"
 #include "import/decoder_process.h"
@@ -40,14 +40,14 @@ RawAudioSettings amrOutputSettings() {
 
 }  // namespace
 
-int decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
-                  AudioSourcePtr& source) {
+JobResult decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
+                        AudioSourcePtr& source) {
     // A raw file left by an earlier import under this number must not pass for this file's audio.
     std::error_code ignored;
     std::filesystem::remove(rawTarget, ignored);
     std::string program;
     if (ensureAmrDecoder(progress, prompts, program)) {
-        const int result =
+        const JobResult result =
             runDecoderProcess(pluginCommandLine(kAmrDecoder, program, path, rawTarget), progress, kAmrDecoderLimitMs, false);
         if (result != kJobDone) {
             std::filesystem::remove(rawTarget, ignored);

@@ -17,7 +17,7 @@ inline constexpr int kAmrDecoderLimitMs = 360000;
 // run or overran its limit (rawTarget is then deleted), else 0 with source set to the raw reader. Without
 // the component it reads rawTarget all the same, which then fails. Either way "RawAudio" ends up holding
 // 8000 Hz, mono, 16-bit PCM.
-int decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
-                  AudioSourcePtr& source);
+JobResult decodeAmrFile(Progress& progress, Prompts& prompts, const std::string& path, const std::string& rawTarget,
+                        AudioSourcePtr& source);
 
 }  // namespace sondel

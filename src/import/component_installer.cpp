@@ -13,7 +13,7 @@ ComponentInstaller& installer() {
 
 void setComponentInstaller(ComponentInstaller replacement) { installer() = std::move(replacement); }
 
-int installComponent(Progress& progress, const std::string& component) {
+JobResult installComponent(Progress& progress, const std::string& component) {
     return installer() ? installer()(progress, component) : kJobFailed;
 }
 

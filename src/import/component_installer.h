@@ -10,9 +10,9 @@
 namespace sondel {
 
 // 0 installer started, 1 cancelled, 2 failed.
-using ComponentInstaller = std::function<int(Progress& progress, const std::string& component)>;
+using ComponentInstaller = std::function<JobResult(Progress& progress, const std::string& component)>;
 void setComponentInstaller(ComponentInstaller installer);
 // Runs the installer that was set; without one every install fails (2).
-int installComponent(Progress& progress, const std::string& component);
+JobResult installComponent(Progress& progress, const std::string& component);
 
 }  // namespace sondel

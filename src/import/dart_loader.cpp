@@ -37,7 +37,7 @@ std::vector<uint8_t> trueSpeechExtra() {
 
 }  // namespace
 
-int loadDartFile(Progress& progress, const std::string& source, const std::string& target) {
+JobResult loadDartFile(Progress& progress, const std::string& source, const std::string& target) {
     progress.setLine(0, "Loading Dart File");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);
@@ -49,7 +49,7 @@ int loadDartFile(Progress& progress, const std::string& source, const std::strin
                       static_cast<uint32_t>(dataBytes));
     if (!out.ok()) return kJobFailed;
     in.seekg(static_cast<std::streamoff>(kDartHeaderBytes));
-    const int result = copyInPieces(
+    const JobResult result = copyInPieces(
         in, dataBytes, [&out](const uint8_t* bytes, size_t count) { out.append(bytes, count); }, progress, 0.0, 1.0);
     if (result != kJobDone) return result;
     return out.finish() ? kJobDone : kJobFailed;

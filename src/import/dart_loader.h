@@ -13,6 +13,6 @@ inline constexpr uint64_t kDartHeaderBytes = 1024;
 
 // Writes target as the 78-byte TrueSpeech WAV header followed by the source from byte 1024 on:
 // 0 done, 1 cancelled, 2 failed.
-int loadDartFile(Progress& progress, const std::string& source, const std::string& target);
+JobResult loadDartFile(Progress& progress, const std::string& source, const std::string& target);
 
 }  // namespace sondel

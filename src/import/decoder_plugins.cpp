@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "export/command_line_split.h"
-#include "export/encoder_components.h"
+#include "shell/command_line_split.h"
+#include "shell/components.h"
 #include "import/decoder_process.h"
 #include "formats/format_choice.h"
 #include "import/file_names.h"
@@ -55,7 +55,7 @@ std::string pluginCommandLine(const PluginDecoder& row, const std::string& progr
     return line + " " + quoteArgument(first) + " " + quoteArgument(second);
 }
 
-int decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
+JobResult decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
     const std::string extension = fileExtension(source);
     progress.setLine(0, "Decoding " + extension + " file");
     progress.setLine(1, fileNameOf(source));

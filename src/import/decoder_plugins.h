@@ -26,7 +26,7 @@ std::string pluginCommandLine(const PluginDecoder& row, const std::string& progr
 
 // Converts source into the WAV file target with the decoder of its extension: 0 when the decoder ran,
 // 1 when the user cancelled, 2 with a message when no decoder is available, 2 when it could not run.
-int decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
+JobResult decodeWithPlugin(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
 
 // Decoders run at most an hour.
 inline constexpr int kPluginDecoderLimitMs = 3600000;

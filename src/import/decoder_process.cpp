@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "import/child_process.h"
-#include "export/command_line_split.h"
+#include "shell/child_process.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 
@@ -32,7 +32,7 @@ SliceEnd waitSlice(ChildProcess& process, Progress& progress, int sliceMs) {
 
 }  // namespace
 
-int runDecoderProcess(const std::string& commandLine, Progress& progress, int limitMs, bool showBar) {
+JobResult runDecoderProcess(const std::string& commandLine, Progress& progress, int limitMs, bool showBar) {
     std::unique_ptr<ChildProcess> process = startChildProcess(splitCommandLine(commandLine));
     if (!process) return kJobFailed;
     double creep = 0.97;

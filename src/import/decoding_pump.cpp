@@ -7,8 +7,8 @@
 
 namespace sondel {
 
-int decodeIntoWavFile(MediaDecoder& decoder, const std::string& target, uint32_t provisionalRiffSize,
-                      uint32_t provisionalDataSize, Progress& progress) {
+JobResult decodeIntoWavFile(MediaDecoder& decoder, const std::string& target, uint32_t provisionalRiffSize,
+                            uint32_t provisionalDataSize, Progress& progress) {
     const AudioFormat format = decoder.format();
     WavByteWriter out(target, format, {}, provisionalRiffSize, provisionalDataSize);
     if (!out.ok()) return kJobFailed;

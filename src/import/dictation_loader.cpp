@@ -119,7 +119,8 @@ bool locateDictationAudio(std::istream& in, uint64_t fileSize, DictationAudio& a
     return true;
 }
 
-int loadDictationFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
+JobResult loadDictationFile(Progress& progress, Prompts& prompts, const std::string& source,
+                            const std::string& target) {
     progress.setLine(0, "Loading DCT File");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);

@@ -14,7 +14,7 @@ const char* const kCannotDecode = "Unable to start decoding DSS file.";
 
 }  // namespace
 
-int loadDssFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
+JobResult loadDssFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
     progress.setLine(0, "Decoding DSS File");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);

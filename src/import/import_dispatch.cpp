@@ -7,6 +7,7 @@
 #include "formats/format_factories.h"
 #include "formats/mp3/mpeg_file_reader.h"
 #include "import/amr_import.h"
+#include "import/copy_to_store.h"
 #include "import/dart_loader.h"
 #include "import/decoder_plugins.h"
 #include "import/dictation_loader.h"
@@ -17,8 +18,8 @@
 #include "import/stereo_downmix.h"
 #include "import/temp_wav_files.h"
 #include "import/voiceit_loader.h"
-#include "project/clip_store.h"
 #include "mix/render_job.h"
+#include "project/clip_store.h"
 
 namespace sondel {
 
@@ -56,7 +57,7 @@ public:
         : path_(path), temp_(temp.path()), raw_(temp.withExtension(".raw")), progress_(progress), prompts_(prompts),
           source_(source), reader_(reader) {}
 
-    int run(Conversion conversion) {
+    JobResult run(Conversion conversion) {
         switch (conversion) {
         case Conversion::Dictation:
             return readOrFallBack("loadDictationFile", loadDictationFile(progress_, prompts_, path_, temp_));
@@ -93,14 +94,14 @@ private:
     }
 
     // A failed conversion ends with its code; an unreadable result goes to the media framework.
-    int readOrFallBack(const char* name, int converted) {
+    JobResult readOrFallBack(const char* name, JobResult converted) {
         reader_ = name;
         if (converted != kJobDone) return converted;
         return readTemp() ? kJobDone : mediaFramework();
     }
 
     // A failed conversion ends with its code; the result is read whatever it holds.
-    int readWhatever(const std::string& name, int converted) {
+    JobResult readWhatever(const std::string& name, JobResult converted) {
         reader_ = name;
         if (converted != kJobDone) return converted;
         readTemp();
@@ -108,20 +109,20 @@ private:
     }
 
     // Anything short of a readable result fails (a cancel stays a cancel).
-    int readOrFail(const char* name, int converted) {
+    JobResult readOrFail(const char* name, JobResult converted) {
         reader_ = name;
         if (converted == kJobCancelled) return kJobCancelled;
         return converted == kJobDone && readTemp() ? kJobDone : kJobFailed;
     }
 
-    int amr() {
+    JobResult amr() {
         reader_ = "amrdec";
-        const int decoded = decodeAmrFile(progress_, prompts_, path_, raw_, source_);
+        const JobResult decoded = decodeAmrFile(progress_, prompts_, path_, raw_, source_);
         if (decoded != kJobDone) return decoded;
         return source_->status == kStatusOk ? kJobDone : mediaFramework();
     }
 
-    int mediaFramework() {
+    JobResult mediaFramework() {
         return readOrFail("convertWithMediaFramework", convertWithMediaFramework(progress_, path_, temp_));
     }
 
@@ -147,8 +148,8 @@ ReaderChoice openStageOneReader(const std::string& path) {
     return openBuiltInReader(path);
 }
 
-int convertToTemporaryWav(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
-                          std::string& reader) {
+JobResult convertToTemporaryWav(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
+                                std::string& reader) {
     TempWavFile temp;  // its lock file is held until the dispatcher returns
     if (!temp.choose()) return kJobFailed;
     return Stage2(path, temp, progress, prompts, source, reader).run(conversionOf(fileExtension(path)));
@@ -156,15 +157,15 @@ int convertToTemporaryWav(const std::string& path, Progress& progress, Prompts& 
 
 }  // namespace
 
-int openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
-                  OpenedAudio* opened) {
+JobResult openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
+                        OpenedAudio* opened) {
     if (isNeverEndingFile(path)) {
         source = failedSource(kStatusCannotOpen);
         return kJobFailed;
     }
     OpenedAudio details;
     ReaderChoice builtIn = openStageOneReader(path);
-    int result = kJobDone;
+    JobResult result = kJobDone;
     if (!builtIn.reader.empty() && builtIn.source->status == kStatusOk) {
         source = builtIn.source;
         details.reader = builtIn.reader;
@@ -181,7 +182,7 @@ int openAudioFile(const std::string& path, Progress& progress, Prompts& prompts,
     return result;
 }
 
-int importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts) {
+JobResult importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts) {
     const std::string loading = "Loading " + fileNameOf(request.path);
     progress.setLine(0, loading);
     progress.setLine(1, kPleaseWait);
@@ -198,10 +199,10 @@ int importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts
     }
     AudioSourcePtr source;
     OpenedAudio opened;
-    const int result = openAudioFile(request.path, progress, prompts, source, &opened);
+    const JobResult result = openAudioFile(request.path, progress, prompts, source, &opened);
     if (result != kJobDone) return result;
     const std::string caption = opened.fileChannels > 2 ? loading + downmixNote(opened.fileChannels) : loading;
-    const int copied = copyToStore(progress, caption, source, *request.targetAudio);
+    const JobResult copied = copyToStore(progress, caption, source, *request.targetAudio);
     // A usable source that did not arrive means the store could not take it (a full disk).
     if (copied == kJobFailed && source->status == kStatusOk)
         prompts.message("Cannot write the audio of the file \"" + request.path + "\" into the folder \"" + storeFolder() +

@@ -32,11 +32,11 @@ struct OpenedAudio {
 // The file's audio: 0 with the source (whose status may still be non-zero when the last reader failed),
 // 1 when the user cancelled, 2 when nothing can read the file. A file of more than two channels comes
 // down-mixed to stereo.
-int openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
-                  OpenedAudio* opened = nullptr);
+JobResult openAudioFile(const std::string& path, Progress& progress, Prompts& prompts, AudioSourcePtr& source,
+                        OpenedAudio* opened = nullptr);
 
 // Imports the file into request.targetAudio inside the "Loading Track" progress dialog: 0 done,
 // 1 cancelled, 2 the file cannot be read or the clip store cannot take its audio (which is then said).
-int importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts);
+JobResult importAudioFile(ImportRequest& request, Progress& progress, Prompts& prompts);
 
 }  // namespace sondel

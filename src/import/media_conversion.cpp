@@ -6,7 +6,7 @@
 
 namespace sondel {
 
-int convertWithMediaFramework(Progress& progress, const std::string& source, const std::string& target) {
+JobResult convertWithMediaFramework(Progress& progress, const std::string& source, const std::string& target) {
     progress.setLine(0, "Decoding with DirectX");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);

@@ -9,6 +9,6 @@
 namespace sondel {
 
 // 0 when target holds the audio, 1 when the user cancelled, 2 when the framework cannot decode the file.
-int convertWithMediaFramework(Progress& progress, const std::string& source, const std::string& target);
+JobResult convertWithMediaFramework(Progress& progress, const std::string& source, const std::string& target);
 
 }  // namespace sondel

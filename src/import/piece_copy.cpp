@@ -5,8 +5,8 @@
 
 namespace sondel {
 
-int copyInPieces(std::istream& in, uint64_t count, const std::function<void(const uint8_t*, size_t)>& write,
-                 Progress& progress, double barFrom, double barTo) {
+JobResult copyInPieces(std::istream& in, uint64_t count, const std::function<void(const uint8_t*, size_t)>& write,
+                       Progress& progress, double barFrom, double barTo) {
     std::vector<uint8_t> piece(kCopyPieceBytes);
     for (uint64_t done = 0; done < count;) {
         if (progress.pumpMessages()) return kJobCancelled;

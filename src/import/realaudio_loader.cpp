@@ -17,7 +17,8 @@ const char* const kNoCodec =
 
 }  // namespace
 
-int loadRealAudioFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target) {
+JobResult loadRealAudioFile(Progress& progress, Prompts& prompts, const std::string& source,
+                            const std::string& target) {
     progress.setLine(0, "Decoding Real Audio");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);

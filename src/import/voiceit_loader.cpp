@@ -6,7 +6,7 @@
 
 namespace sondel {
 
-int loadVoiceItFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string&) {
+JobResult loadVoiceItFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string&) {
     progress.setLine(0, "Decoding VoiceIt File");
     progress.setLine(1, fileNameOf(source));
     progress.setFraction(0.0);

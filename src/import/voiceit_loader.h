@@ -9,6 +9,6 @@
 namespace sondel {
 
 // Shows that the VoiceIt library cannot be loaded and returns 2.
-int loadVoiceItFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
+JobResult loadVoiceItFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
 
 }  // namespace sondel

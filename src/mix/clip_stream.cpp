@@ -9,7 +9,8 @@
 
 namespace sondel {
 
-AudioSourcePtr makeClipStream(Clip& clip, Level trackLevelLeft, Level trackLevelRight, int32_t mixRate, int mixChannels) {
+AudioSourcePtr makeClipStream(Clip& clip, Level trackLevelLeft, Level trackLevelRight,
+                              const std::vector<EffectSlot>& trackEffects, int32_t mixRate, int mixChannels) {
     sortFadePoints(clip.fadePoints);
     const int32_t rate = std::min(clip.audio.sampleRate, mixRate);
     const int need = clip.channelNeed() >= 2 || trackLevelLeft != trackLevelRight ? 2 : 1;
@@ -17,7 +18,7 @@ AudioSourcePtr makeClipStream(Clip& clip, Level trackLevelLeft, Level trackLevel
     AudioSourcePtr audio = openClipAudioReader(clip.audio);
     convertStream(audio, rate, channels);
     AudioSourcePtr stream = makeSource<EnvelopeStream>(audio, clip.offset, clip.fadePoints, trackLevelLeft, trackLevelRight);
-    if (clip.trackEffects) stream = applyEffectChain(*clip.trackEffects, stream);
+    stream = applyEffectChain(trackEffects, std::move(stream));
     convertStream(stream, mixRate, mixChannels);
     return stream;
 }

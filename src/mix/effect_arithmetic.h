@@ -6,22 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/sample_math.h"
+
 namespace sondel {
 
 // No delay ring holds more samples than this (64 MiB); longer delays are shortened to fit.
 inline constexpr int64_t kMaxRingSamples = int64_t{1} << 24;
-
-constexpr int32_t saturate32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// Truncates toward zero; values beyond the 32-bit range saturate and NaN gives 0.
-constexpr int32_t truncateToInt32(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 // One feedback term of a recursive delay, (sample * c) >> 9, with the product in 64 bits: a feedback
 // gain near 1 builds a loud signal up far beyond full scale, where a 32-bit product would wrap.

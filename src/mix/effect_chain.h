@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mix/effect_slot.h"
+#include "project/effect_slot.h"
 
 namespace sondel {
 

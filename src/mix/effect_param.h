@@ -2,7 +2,7 @@
 // key is missing or empty.
 #pragma once
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 
 namespace sondel {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "audio/audio_source.h"
-#include "mix/effect_slot.h"
+#include "project/effect_slot.h"
 
 namespace sondel {
 

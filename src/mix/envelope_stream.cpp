@@ -30,11 +30,11 @@ EnvelopeStream::Gains EnvelopeStream::gainsOf(int left, int right) const {
     return {mono, mono};
 }
 
-int EnvelopeStream::position() { return input_->position() - offsetFrames_; }
-int EnvelopeStream::length() { return input_->length() - offsetFrames_; }
+int EnvelopeStream::position() { return saturate32(int64_t{input_->position()} - offsetFrames_); }
+int EnvelopeStream::length() { return saturate32(int64_t{input_->length()} - offsetFrames_); }
 
 void EnvelopeStream::seek(int frame) {
-    input_->seek(offsetFrames_ + frame);
+    input_->seek(saturate32(int64_t{offsetFrames_} + frame));
     current_ = target_ = gainsOf(0, 0);
     cursor_ = 0;
     remaining_ = 0;
@@ -50,11 +50,12 @@ void EnvelopeStream::seek(int frame) {
     }
     if (cursor_ == points_.size()) return;
     if (remaining_ != previous) {
-        const double fraction = static_cast<double>(frame - previous) / (remaining_ - previous);
+        const double fraction =
+            static_cast<double>(int64_t{frame} - previous) / static_cast<double>(int64_t{remaining_} - previous);
         for (int c = 0; c < channels; ++c)
             current_[c] += static_cast<int32_t>(fraction * (static_cast<int64_t>(target_[c]) - current_[c]));
     }
-    remaining_ -= frame;
+    remaining_ = saturate32(int64_t{remaining_} - frame);
 }
 
 // Moves past reached points; false when no point lies ahead of p.
@@ -63,7 +64,7 @@ bool EnvelopeStream::advanceCursor(int32_t p) {
         if (++cursor_ == points_.size()) break;
         const FadePoint& point = points_[cursor_];
         target_ = gainsOf(point.levelLeft, point.levelRight);
-        remaining_ = msToFrames(point.time, sampleRate) - p;
+        remaining_ = saturate32(int64_t{msToFrames(point.time, sampleRate)} - p);
     }
     return remaining_ > 0;
 }

@@ -11,15 +11,36 @@ namespace sondel {
 
 namespace {
 
-constexpr int32_t kNoNextClip = INT32_MAX;
+constexpr int64_t kNoNextClip = INT64_MAX;
 
+// What the mix reads of a track when a clip starts, copied when the mix is made.
+struct MixTrack {
+    bool silent;  // muted, or both levels at the silent level
+    Level levelLeft;
+    Level levelRight;
+    std::vector<EffectSlot> effects;
+};
+
+MixTrack mixTrackOf(const Track& track) {
+    const bool silent = track.mute || (track.levelLeft == kSilentLevel && track.levelRight == kSilentLevel);
+    return {silent, track.levelLeft, track.levelRight, track.effects};
+}
+
+// A clip on no track of the project plays at levels 0 and 0 without effects.
+const MixTrack kNoTrack{false, 0, 0, {}};
+
+// Reads only its own copies of the clips and tracks, so the project may change (on any thread) while the
+// mix plays.
 class ProjectMix final : public AudioSource {
 public:
     explicit ProjectMix(const Project& project)
         : AudioSource(project.mixRate(), project.channelNeed(), kMixPeakBound),
           scratch_(static_cast<size_t>(kBlockFrames) * channels) {
-        for (const auto& clip : project.clips) clips_.push_back(*clip);
-        for (const auto& track : project.tracks) tracks_.push_back(track.get());
+        for (const auto& clip : project.clips) {
+            clips_.push_back(*clip);
+            clips_.back().trackEffects = nullptr;
+        }
+        for (const auto& track : project.tracks) tracks_.push_back(mixTrackOf(*track));
         length_ = clips_.empty() ? 0 : msToFrames(project.latestClipEnd(), sampleRate);
         rewind();
     }
@@ -27,7 +48,7 @@ public:
     void read(int32_t* buffer, int frames) override {
         while (frames > 0) {
             startDueClips();
-            const int m = std::min(frames, framesToNextClip_);
+            const int m = static_cast<int>(std::min<int64_t>(frames, framesToNextClip_));
             sumActive(buffer, m);
             frames -= m;
             framesToNextClip_ = framesToNextClip_ == kNoNextClip ? kNoNextClip : framesToNextClip_ - m;
@@ -36,15 +57,16 @@ public:
         }
     }
 
-    int position() override { return position_; }
+    int position() override { return saturate32(position_); }
     int length() override { return length_; }
 
-    void seek(int frame) override {
+    void seek(int target) override {
         rewind();
-        while (frame > framesToNextClip_) {
+        int64_t frame = target;  // still to go from position_
+        while (nextClip_ != clips_.end() && frame > framesToNextClip_) {
             position_ += framesToNextClip_;
             frame -= framesToNextClip_;
-            if (msToFrames(clipLength(*nextClip_), sampleRate) > frame) startClip(*nextClip_, frame);
+            if (msToFrames(clipLength(*nextClip_), sampleRate) > frame) startClip(*nextClip_, static_cast<int>(frame));
             ++nextClip_;
             framesToNextClip_ = framesToClip(nextClip_);
         }
@@ -60,8 +82,8 @@ private:
         framesToNextClip_ = framesToClip(nextClip_);
     }
 
-    int32_t framesToClip(std::list<Clip>::iterator clip) const {
-        return clip == clips_.end() ? kNoNextClip : msToFrames(clip->start, sampleRate) - position_;
+    int64_t framesToClip(std::list<Clip>::iterator clip) const {
+        return clip == clips_.end() ? kNoNextClip : msToFrames64(clip->start, sampleRate) - position_;
     }
 
     void startDueClips() {
@@ -72,14 +94,10 @@ private:
     }
 
     void startClip(Clip& clip, int offsetFrames) {
-        Level left = 0, right = 0;
-        if (clip.trackNumber < tracks_.size()) {
-            const Track& track = *tracks_[clip.trackNumber];
-            if (track.mute || (track.levelLeft == kSilentLevel && track.levelRight == kSilentLevel)) return;
-            left = track.levelLeft;
-            right = track.levelRight;
-        }
-        AudioSourcePtr stream = makeClipStream(clip, left, right, sampleRate, channels);
+        const MixTrack& track = clip.trackNumber < tracks_.size() ? tracks_[clip.trackNumber] : kNoTrack;
+        if (track.silent) return;
+        AudioSourcePtr stream =
+            makeClipStream(clip, track.levelLeft, track.levelRight, track.effects, sampleRate, channels);
         if (offsetFrames != 0) stream->seek(offsetFrames);
         active_.push_front(stream);
     }
@@ -112,16 +130,21 @@ private:
     }
 
     std::list<Clip> clips_;
-    std::vector<const Track*> tracks_;
+    std::vector<MixTrack> tracks_;
     std::vector<int32_t> scratch_;
     std::list<AudioSourcePtr> active_;
     std::list<Clip>::iterator nextClip_;
-    int32_t framesToNextClip_ = kNoNextClip;
-    int32_t position_ = 0;
+    // Frames in 64 bits, so that clips far before or after the play position never overflow them.
+    int64_t framesToNextClip_ = kNoNextClip;
+    int64_t position_ = 0;
     int32_t length_ = 0;
 };
 
 }  // namespace
+
+bool mixLengthFits(const Project& project) {
+    return project.clips.empty() || msToFrames64(project.latestClipEnd(), project.mixRate()) <= INT32_MAX;
+}
 
 void applySoloRule(Project& project) {
     const bool anySolo = std::any_of(project.tracks.begin(), project.tracks.end(), [](const auto& t) { return t->solo; });

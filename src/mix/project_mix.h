@@ -7,8 +7,12 @@
 
 namespace sondel {
 
-// Applies the solo rule to the project's tracks, sorts its clips and builds a mix over copies of them.
+// Applies the solo rule to the project's tracks, sorts its clips and builds a mix over copies of the clips
+// and tracks: the mix may be read on another thread while the project is edited.
 AudioSourcePtr makeProjectMix(Project& project);
+
+// Whether the mix from frame 0 to the end of the last clip fits the 32-bit frame positions of a stream.
+bool mixLengthFits(const Project& project);
 
 // The solo rule: with any track soloed, the others that are not muted become muted by solo; without, those
 // muted by solo are unmuted.

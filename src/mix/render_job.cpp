@@ -8,11 +8,11 @@
 
 namespace sondel {
 
-int renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr sink, Progress& progress) {
+JobResult renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr sink, Progress& progress) {
     progress.setLine(0, caption);
     progress.setLine(1, kPleaseWait);
     progress.setFraction(0);
-    if (source->status != kStatusOk || (sink->status & 1)) return kJobFailed;
+    if (source->status != kStatusOk || cannotWrite(sink->status)) return kJobFailed;
     convertStream(source, sink->sampleRate, sink->channels);
     source = PeakLimiter(kFullScale16).apply(source);
     const int64_t total = static_cast<int64_t>(source->length()) - source->position();

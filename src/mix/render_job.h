@@ -5,14 +5,13 @@
 
 #include "audio/audio_sink.h"
 #include "audio/audio_source.h"
+#include "shell/progress.h"
 
 namespace sondel {
-
-class Progress;
 
 inline constexpr const char* kPleaseWait = "Please wait...";
 
 // 0 done, 1 cancelled, 2 source or sink not usable (also when a write into the sink fails).
-int renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr sink, Progress& progress);
+JobResult renderJob(const std::string& caption, AudioSourcePtr source, AudioSinkPtr sink, Progress& progress);
 
 }  // namespace sondel

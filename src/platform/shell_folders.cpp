@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -55,6 +56,12 @@ std::string shellFolderDefault(const std::string& name) {
     if (name == "Common Programs") return "/usr/share/applications";
     if (name == "Common AppData") return access("/var/lib", W_OK) == 0 ? "/var/lib" : xdgDataHome();
     return "";
+}
+
+std::string programFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : program.parent_path().string();
 }
 
 }  // namespace sondel

@@ -17,7 +17,7 @@ public:
             audio_ = openUnbuffered(audioFilePath(id_));
             peaks_ = openUnbuffered(peakFilePath(id_));
         }
-        if (!audio_ || !peaks_) status |= 1;  // no id or no file: writes are lost and the segment is silence
+        if (!audio_ || !peaks_) status |= kSinkCannotWrite;  // no id or no file: writes are lost and the segment is silence
         high_.assign(channels, 0);
         low_.assign(channels, 0);
     }

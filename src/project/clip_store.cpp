@@ -75,6 +75,8 @@ void addReference(int32_t id) {
     if (count != kSaturatedCount) ++count;
 }
 
+// The last reference keeps the id taken until its files are gone, so that a writer given the id next
+// never has its new file deleted.
 void releaseReference(int32_t id) {
     if (id < 0) return;
     ReferenceTable& table = references();
@@ -86,9 +88,10 @@ void releaseReference(int32_t id) {
             --count;
             return;
         }
-        count = 0;
     }
     deleteStoreFiles(id);
+    std::lock_guard guard(table.lock);
+    table.counts[static_cast<size_t>(id)] = 0;
 }
 
 uint16_t referenceCount(int32_t id) {

@@ -12,8 +12,6 @@
 
 namespace sondel {
 
-class Progress;
-
 inline constexpr int kStoreIds = 65535;
 inline constexpr uint16_t kSaturatedCount = 0xFFFF;
 inline constexpr int kPeakBlockFrames = 256;
@@ -37,8 +35,6 @@ uint16_t referenceCount(int32_t id);
 AudioSourcePtr openClipAudioReader(const ClipAudio& audio);
 // A sink that writes a new store file; when released it puts the one segment it wrote into target.
 AudioSinkPtr createClipAudioWriter(ClipAudio& target, int32_t sampleRate, int channels);
-// Copies a source into new store audio through the render job: 0 done, 1 cancelled, 2 not usable.
-int copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio);
 
 // Edit-list operations; positions in frames.
 void deleteRange(ClipAudio& audio, int32_t from, int32_t to);

@@ -3,14 +3,8 @@
 #include <algorithm>
 
 #include "audio/sample_math.h"
-#include "devices/sound_devices.h"
 
 namespace sondel {
-
-// A new track records from the device of this name when one is present, else from the default device.
-static constexpr const char* kPreferredRecordDevice = "SoundMAX Digital Audio";
-
-Track::Track() { recordInput.deviceNumber = findInputDevice(kPreferredRecordDevice); }
 
 int Clip::channelNeed() const {
     for (const FadePoint& p : fadePoints)
@@ -19,12 +13,13 @@ int Clip::channelNeed() const {
 }
 
 int32_t clipLength(const Clip& clip) {
-    return framesToMs(clip.audio.totalFrames(), clip.audio.sampleRate) - clip.offset;
+    return saturate32(int64_t{framesToMs(clip.audio.totalFrames(), clip.audio.sampleRate)} - clip.offset);
 }
 
-Track& Project::addTrack() {
+Track& Project::addTrack(const RecordInput& recordInput) {
     tracks.push_back(std::make_unique<Track>());
     Track& track = *tracks.back();
+    track.recordInput = recordInput;
     if (listener) listener->trackAdded(track);
     return track;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mix/effect_slot.h"
+#include "project/effect_slot.h"
 #include "project/clip_audio.h"
 #include "project/level.h"
 
@@ -26,13 +26,11 @@ struct FadePoint {
 };
 
 struct RecordInput {
-    int32_t deviceNumber = 0;  // 0 = "[Default Sound In]", n = sound-input device n - 1
+    int32_t deviceNumber = 0;  // the device list's index: 0 = "[Default Sound In]", n = input device n - 1
     int32_t inputChannel = 0;  // 0 = leave the mixer alone, n = source line n - 1
 };
 
 struct Track {
-    Track();
-
     Level levelLeft = 0;
     Level levelRight = 0;
     bool recordArmed = false;
@@ -102,7 +100,8 @@ public:
     bool modified = false;
     ProjectListener* listener = nullptr;
 
-    Track& addTrack();
+    // Appends a track that records from recordInput; the listener hears of it with its input set.
+    Track& addTrack(const RecordInput& recordInput = {});
     void removeTrack(int number);
     Clip& insertClip(std::unique_ptr<Clip> clip, int trackNumber);
     void removeClip(const Clip& clip);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_records.h"
 #include "project/project_file_replacement.h"
@@ -143,7 +143,7 @@ bool isProjectFile(const std::string& path) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-int saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
+JobResult saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     if (const std::string problem = storageProblem(project); !problem.empty()) {
         prompts.message(problem, kErrorTitle, PromptIcon::Warning);
         return kJobFailed;
@@ -162,7 +162,7 @@ int saveProject(Project& project, const std::string& path, Progress& progress, P
     return kJobDone;
 }
 
-int loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
+JobResult loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts) {
     std::error_code ec;
     FilePtr file(fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr);
     const uintmax_t size = fs::file_size(path, ec);

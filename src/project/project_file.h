@@ -7,10 +7,10 @@
 #include <string>
 
 #include "project/project.h"
+#include "shell/progress.h"
 
 namespace sondel {
 
-class Progress;
 class Prompts;
 
 inline constexpr uint8_t kProjectFileVersion = 1;
@@ -30,10 +30,10 @@ bool isProjectFile(const std::string& path);
 // Writes the project to path: 0 done, 2 failed or cancelled. Each track's record device name is refreshed
 // first. A project the format cannot hold is refused before anything is written; the file is written
 // beside path and replaces it only when complete, so a failure or cancel leaves path as it was.
-int saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts);
+JobResult saveProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts);
 
 // Appends the tracks and clips of the file at path to the project, which starts empty; each clip's audio
 // goes into a new store file. 0 done, 2 failed or cancelled; after a failure nothing has been added.
-int loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts);
+JobResult loadProject(Project& project, const std::string& path, Progress& progress, Prompts& prompts);
 
 }  // namespace sondel

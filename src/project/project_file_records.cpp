@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_strings.h"
 #include "shell/progress.h"
@@ -15,11 +15,6 @@ namespace sondel {
 static_assert(std::endian::native == std::endian::little, "project files hold little-endian samples");
 
 namespace {
-
-SoundInDeviceLookup& deviceLookup() {
-    static SoundInDeviceLookup lookup = nullptr;
-    return lookup;
-}
 
 void writeEffectRecord(ProjectFileWriter& out, const EffectSlot& slot) {
     writeString(out, encodeBag(slot.params));
@@ -51,12 +46,8 @@ bool clipTimesFit(const Clip& clip) {
     return fits(duration) && fits(length) && fits(clip.start + length);
 }
 
-void setSoundInDeviceLookup(SoundInDeviceLookup lookup) { deviceLookup() = lookup; }
-
 std::string recordDeviceName(const RecordInput& input) {
-    if (input.deviceNumber <= 0) return kDefaultSoundIn;
-    const SoundInDeviceLookup lookup = deviceLookup();
-    return lookup ? lookup(input.deviceNumber - 1) : std::string();
+    return input.deviceNumber <= 0 ? kDefaultSoundIn : presentInputDeviceName(input.deviceNumber);
 }
 
 void writeTrackRecord(ProjectFileWriter& out, const Track& track) {

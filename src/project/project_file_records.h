@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/sound_devices.h"
 #include "project/project.h"
 #include "project/project_file_io.h"
 
@@ -12,16 +13,12 @@ namespace sondel {
 
 class Progress;
 
-inline constexpr const char* kDefaultSoundIn = "[Default Sound In]";
 inline constexpr int kMaxStoredEffects = 127;  // the count is read as a signed byte
 inline constexpr int32_t kMinClipRate = 1;
 inline constexpr int32_t kMaxClipRate = 196000;
 
-// The name the system reports for sound-input device index, or "" when it cannot tell. The device list
-// installs its lookup; without one every query fails.
-using SoundInDeviceLookup = std::string (*)(int index);
-void setSoundInDeviceLookup(SoundInDeviceLookup lookup);
-// "[Default Sound In]" for device number 0 or less, else the name of sound-input device number - 1.
+// "[Default Sound In]" for device number 0 or less, else the name the system reports for that device
+// ("" when it reports none).
 std::string recordDeviceName(const RecordInput& input);
 
 // Clip audio a project file can hold: 1 to 196000 Hz, one or two channels.

@@ -15,6 +15,9 @@ std::string userDataFolder();
 // sharedAppDataFolder()/Veltmark/Sondel, created when missing, usable by every user.
 std::string sharedDataFolder();
 
+// The folder that holds the running program's executable; provided by the platform ("" when unknown).
+std::string programFolder();
+
 // The platform's answer for a "Shell Folders" value that the registry does not hold
 // ("My Music", "AppData", "Common AppData", "Desktop", "Programs", "Common Programs").
 std::string shellFolderDefault(const std::string& name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_sink.h"
@@ -91,13 +92,50 @@ TEST(AudioSource, ReleasingTheLastHandleFreesTheChainHeadFirst) {
         AudioSourcePtr chain = makeSource<CountingSource>(10, &destroyedReaders);
         for (int id = 1; id <= 3; ++id) chain = makeSource<CountingFilter>(chain, &order, id);
         AudioSourcePtr copy = chain;
-        EXPECT_EQ(chain->refCount, 2);
+        EXPECT_EQ(chain->refCount.load(), 2);
         AudioSourcePtr& same = chain;
         chain = same;  // self-assignment keeps the object alive
-        EXPECT_EQ(copy->refCount, 2);
+        EXPECT_EQ(copy->refCount.load(), 2);
     }
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(destroyedReaders, 1);
+}
+
+TEST(AudioSource, MovingAHandleTakesTheObjectAndLeavesAPlaceholder) {
+    int destroyed = 0;
+    AudioSourcePtr first = makeSource<CountingSource>(10, &destroyed);
+    AudioSource* object = first.get();
+    AudioSourcePtr moved(std::move(first));
+    EXPECT_EQ(moved.get(), object);
+    EXPECT_EQ(object->refCount.load(), 1);
+    EXPECT_EQ(first->status, kStatusPlaceholder);  // a handle is never empty
+    AudioSourcePtr other = makeSource<CountingSource>(5, &destroyed);
+    AudioSource* otherObject = other.get();
+    moved = std::move(other);
+    EXPECT_EQ(moved.get(), otherObject);
+    EXPECT_EQ(other.get(), object);  // the swap hands the old object over
+    EXPECT_EQ(destroyed, 0);
+    other = AudioSourcePtr();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(AudioSourceThreads, HandlesCopiedAndReleasedOnManyThreadsFreeTheObjectOnce) {
+    int destroyed = 0;
+    {
+        AudioSourcePtr shared = makeSource<CountingSource>(10, &destroyed);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([shared] {
+                for (int i = 0; i < 20000; ++i) {
+                    AudioSourcePtr copy = shared;
+                    AudioSourcePtr moved = std::move(copy);
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(shared->refCount.load(), 1);
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(AudioSource, FilterOverFailedInputCarriesStatus2) {

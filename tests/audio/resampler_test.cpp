@@ -168,10 +168,10 @@ TEST(Resampler, LeavesTheBufferAloneForMoreThanTwoChannels) {
 
 TEST(RateConverter, ReturnsTheInputWhenThereIsNothingToDo) {
     AudioSourcePtr input = makeSource<VectorSource>(std::vector<int32_t>(100), 1, 44100);
-    const int16_t before = input->refCount;
+    const int16_t before = input->refCount.load();
     AudioSourcePtr same = RateConverter(44100).apply(input);
     EXPECT_EQ(same, input);
-    EXPECT_EQ(input->refCount, before + 1);
+    EXPECT_EQ(input->refCount.load(), before + 1);
     AudioSourcePtr failed = failedSource(kStatusCannotOpen);
     EXPECT_EQ(RateConverter(48000).apply(failed), failed);
 }

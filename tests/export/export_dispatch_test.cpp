@@ -93,14 +93,16 @@ TEST_F(ExportDispatch, EachExtensionShowsItsSettingsStep) {
 }
 
 TEST_F(ExportDispatch, ExtensionsWithoutAWriterAreRefusedSilently) {
+    const std::filesystem::path dir = test::freshDir("no-writer");
     for (const char* extension : {".snd", ".sdpr", ".xyz", "", "mp3"}) {
         test::RecordingPrompts prompts;
         RecordingHost host(prompts);
         EXPECT_FALSE(chooseExportSettings(extension, host)) << extension;
         EXPECT_TRUE(host.shown.empty());
         EXPECT_TRUE(prompts.shown.empty());
-        EXPECT_EQ(createExportWriter(std::string("/tmp/x") + extension)->status & 1, 1) << extension;
+        EXPECT_EQ(createExportWriter((dir / (std::string("x") + extension)).string())->status & 1, 1) << extension;
     }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(ExportDispatch, WavChoiceStartsEmptyRefusesTag66AndKeepsTheChosenFormat) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/audio_sink.h"
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "shell/progress.h"
 #include "recording_hosts.h"
 #include "shell/prompts.h"

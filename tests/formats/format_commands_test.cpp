@@ -49,7 +49,6 @@ TEST(FormatChoice, WritersTakeTheirFixedFormatsAndStoredSettings) {
         EXPECT_EQ(writer->sampleRate, r.rate) << r.name;
         EXPECT_EQ(writer->channels, r.channels) << r.name;
     }
-    saveRawAudioSettings(kRawAudioSection, {44100, 1, kRawPcm16Le});
 }
 
 nlohmann::json infoOf(const fs::path& file, int expectedExit) {
@@ -102,7 +101,7 @@ TEST(ConvertCommand, RawS32AndWritersByExtension) {
     EXPECT_EQ(test::readBytes(dir / "out.raw"), std::vector<uint8_t>(au.begin() + 24, au.end()));
     saveRawAudioSettings(kRawAudioSection, {44100, 1, kRawPcm16Le});
     EXPECT_EQ(test::sondelctl({"convert", (dir / "missing.wav").string(), (dir / "x.wav").string()}).exitCode, 2);
-    EXPECT_EQ(test::sondelctl({"convert", wav.string(), (dir / "x.ogg").string()}).exitCode, 2);
+    EXPECT_EQ(test::sondelctl({"convert", wav.string(), (dir / "x.snd").string()}).exitCode, 2);
     EXPECT_EQ(test::sondelctl({"convert", wav.string(), (dir / "x.wav").string(), "--rate"}).exitCode, 2);
 }
 

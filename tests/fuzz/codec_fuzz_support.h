@@ -12,19 +12,15 @@
 
 #include "audio/audio_sink.h"
 #include "audio/audio_source.h"
+#include "fuzz_work_folder.h"
 
 namespace sondel::fuzz {
 
 // A file of this process holding the given bytes.
 inline std::string writeInput(const char* name, const uint8_t* data, size_t size) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / (std::string("sondel-fuzz-") + name + "-" + std::to_string(getpid())))
-            .string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return path;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    return path;
+    const std::filesystem::path path = workFolder("fuzz") / name;
+    writeInputFile(path, data, size);
+    return path.string();
 }
 
 // Reads and seeks as the op bytes say, then reads from the start to the end of the material.

@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "formats/format_factories.h"
+#include "fuzz_work_folder.h"
 #include "import/dart_loader.h"
 
-namespace {
-
-const std::string& workFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/sondel-dart-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string source = workFolder() + "/in.dart", target = workFolder() + "/Temp1.wav";
-    std::FILE* out = std::fopen(source.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::filesystem::path& folder = sondel::fuzz::workFolder("dart-fuzz");
+    const std::string source = (folder / "in.dart").string(), target = (folder / "Temp1.wav").string();
+    sondel::fuzz::writeInputFile(source, data, size);
     sondel::SilentProgress progress;
     if (sondel::loadDartFile(progress, source, target) != sondel::kJobDone) std::abort();
     sondel::AudioSourcePtr reader = sondel::openWavFile(target);

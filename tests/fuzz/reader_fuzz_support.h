@@ -12,19 +12,15 @@
 #include <vector>
 
 #include "audio/audio_source.h"
+#include "fuzz_work_folder.h"
 
 namespace sondel::fuzz {
 
 // A file of this process holding the input bytes.
 inline std::string inputFile(const uint8_t* data, size_t size, const char* extension) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("sondel-fuzz-" + std::to_string(getpid()) + extension)).string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    return path;
+    const std::filesystem::path path = workFolder("fuzz") / (std::string("input") + extension);
+    writeInputFile(path, data, size);
+    return path.string();
 }
 
 // Reads from the start, from a few positions around and beyond the length, and checks the contract.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "shell/registry.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "export/command_line_split.h"
+#include "shell/command_line_split.h"
 #include "recording_host.h"
 #include "test_support.h"
 

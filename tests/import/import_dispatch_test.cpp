@@ -335,7 +335,7 @@ TEST_F(ImportTest, SayDownMixInTheCaptionAndFailUnreadableDecoderOutput) {
 
     // A decoder that writes garbage: the source fails and so does the import.
     const fs::path fake = dir / "garbage decoder";
-    test::writeText(fake, "#!/bin/sh\nprintf 'not a wave file' > \"$2\"\n");
+    test::writeText(fake, "#!/bin/sh\nprintf 'not a wave file' > \"$3\"\n");
     fs::permissions(fake, fs::perms::owner_all);
     test::registerComponent("flacdec", fake.string());
     test::writeText(dir / "song.flac", "fLaC");

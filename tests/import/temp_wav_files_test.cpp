@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "import/child_process.h"
+#include "shell/child_process.h"
 #include "test_support.h"
 
 namespace sondel {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "export/stored_settings_host.h"
+#include "mix/project_mix.h"
 #include "project/clip_store.h"
 #include "shell/progress.h"
 #include "recording_hosts.h"
@@ -73,6 +74,72 @@ TEST_F(Mixdown, EmptyProjectGivesAnEmptyFileAndFailuresReturn2) {
     EXPECT_EQ(mixdown(empty, (dir / "missing" / "x.wav").string(), host, progress, prompts), 2);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("Cannot save the file"), std::string::npos);
+}
+
+// Samples of addTone's clip from its frame `from` on.
+std::vector<int32_t> toneFrom(int from, int frames) {
+    std::vector<int32_t> out;
+    for (int i = from; i < from + frames; ++i) out.push_back((i % 100 - 50) * 4000);
+    return out;
+}
+
+// A clip whose end lies beyond the last frame a stream can reach (8000 Hz: 268435455 ms) is refused with
+// a message, and no file is made.
+TEST_F(Mixdown, MixesEndingBeyondTheReachOfAStreamAreRefused) {
+    struct Row {
+        int32_t start;
+        int32_t offset;
+    };
+    for (const Row row : {Row{268435456, 0}, Row{2000000000, 0}, Row{INT32_MAX, 0}, Row{0, INT32_MIN}}) {
+        Project p;
+        p.addTrack();
+        addTone(p, 0, 0, 8000, 8000);
+        addTone(p, 0, row.start, 800, 8000);
+        p.clips.back()->offset = row.offset;
+        RecordingPrompts prompts;
+        StoredSettingsHost host(prompts);
+        SilentProgress progress;
+        const fs::path out = test::freshDir("far-mixdown") / "far.wav";
+        EXPECT_EQ(mixdown(p, out.string(), host, progress, prompts), kJobFailed) << row.start;
+        ASSERT_EQ(prompts.shown.size(), 1u) << row.start;
+        EXPECT_EQ(prompts.shown[0].text, kMixTooLong);
+        EXPECT_FALSE(fs::exists(out)) << row.start;
+    }
+}
+
+// The last clip that still fits, and a clip far before the start, play where they lie.
+TEST_F(Mixdown, ClipsNearTheLimitsOfTheTimesMixWhereTheyLie) {
+    Project p;
+    p.addTrack();
+    addTone(p, 0, 268435000, 800, 8000);  // frames 2147480000 to 2147480800
+    addTone(p, 0, INT32_MIN + 1, 800, 8000);
+    ASSERT_TRUE(mixLengthFits(p));
+    AudioSourcePtr mix = makeProjectMix(p);
+    EXPECT_EQ(mix->length(), 2147480800);
+    mix->seek(2147480000 - 100);
+    std::vector<int32_t> block(1000);
+    mix->read(block.data(), 1000);
+    std::vector<int32_t> expected(100, 0);
+    const std::vector<int32_t> tone = toneFrom(0, 800);
+    expected.insert(expected.end(), tone.begin(), tone.end());
+    expected.resize(1000, 0);
+    EXPECT_EQ(block, expected);
+
+    Project early;
+    early.addTrack();
+    addTone(early, 0, INT32_MIN + 1, 800, 8000);
+    addTone(early, 0, 0, 800, 8000);
+    RecordingPrompts prompts;
+    StoredSettingsHost host(prompts);
+    SilentProgress progress;
+    const fs::path out = test::freshDir("early-mixdown") / "early.wav";
+    ASSERT_EQ(mixdown(early, out.string(), host, progress, prompts), kJobDone);
+    EXPECT_NEAR(std::stod(soxi(out, "-D")), 0.1, 0.001) << "the 100 ms from 0 to the end of the last clip";
+    AudioSourcePtr earlyMix = makeProjectMix(early);
+    earlyMix->seek(50);
+    std::vector<int32_t> after50(750);
+    earlyMix->read(after50.data(), 750);
+    EXPECT_EQ(after50, toneFrom(50, 750));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "mix/clip_stream.h"
 #include "mix/effect_chain.h"
@@ -190,6 +192,43 @@ TEST_F(ProjectMixTest, RenderJobLimitsTo16BitRangeAndCancels) {
     test::RecordingProgress any;
     EXPECT_EQ(renderJob("x", failedSource(kStatusCannotOpen), makeSink<CollectingSink>(1, 44100, partial), any), 2);
     EXPECT_EQ(renderJob("x", makeProjectMix(p), AudioSinkPtr(), any), 2);
+}
+
+// A mix made on this thread and read on another sounds as the project did when it was made, while this
+// thread goes on changing levels, mutes, effects, tracks and clips.
+TEST_F(ProjectMixTest, MixReadOnAnotherThreadIgnoresEditsOfTheProject) {
+    Project p;
+    buildBusyProject(p, &ProjectMixTest::noise);
+    for (int t = 0; t < 3; ++t) appendEffect(p.tracks[static_cast<size_t>(t)]->effects, makeEffectSlot("Echo"));
+    constexpr int kFrames = 60000, kBlock = 4096;
+    const std::vector<int32_t> expected = model::renderProject(p, 0, kFrames, kBlock);
+    AudioSourcePtr mix = makeProjectMix(p);
+    std::atomic<bool> done{false};
+    std::atomic<int> differing{0};
+    std::thread reader([&] {
+        std::vector<int32_t> out(expected.size());
+        for (int pass = 0; pass < 12; ++pass) {
+            mix->seek(0);
+            for (int at = 0; at < kFrames; at += kBlock)
+                mix->read(out.data() + static_cast<size_t>(at) * mix->channels, std::min(kBlock, kFrames - at));
+            if (out != expected) ++differing;
+        }
+        done = true;
+    });
+    for (int i = 0; !done; ++i) {
+        Track& track = *p.tracks[static_cast<size_t>(i) % p.tracks.size()];
+        track.levelLeft = static_cast<Level>(-(i % 40));
+        track.mute = !track.mute;
+        if (track.effects.size() > 3) track.effects.clear();
+        appendEffect(track.effects, makeEffectSlot(i % 2 ? "Reverb" : "Flanger"));
+        if (i % 5 == 0) {
+            p.removeTrack(p.trackCount() - 1);
+            p.addTrack();
+        }
+        if (i % 9 == 0 && p.clipCount() > 0) p.removeClip(*p.clips.front());
+    }
+    reader.join();
+    EXPECT_EQ(differing.load(), 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 
+#include "import/copy_to_store.h"
 #include "shell/progress.h"
 #include "test_support.h"
 
@@ -188,6 +191,30 @@ TEST_F(ClipStore, WriterWithoutAnIdYieldsSilence) {
     EXPECT_TRUE(audio.segments[0].isSilence());
     EXPECT_EQ(audio.totalFrames(), 10);
     for (int32_t id : taken) releaseReference(id);
+}
+
+// Writers and releases on several threads: every written file is still there, with its samples, until
+// its own audio lets it go.
+TEST_F(ClipStore, ThreadsWritingAndReleasingNeverLoseAFreshFile) {
+    std::atomic<int> lost{0};
+    auto writeAndRelease = [&lost](int32_t value) {
+        const std::vector<int32_t> block(64, value);
+        for (int round = 0; round < 400; ++round) {
+            ClipAudio audio;
+            createClipAudioWriter(audio, 8000, 1)->write(block.data(), 64);
+            if (audio.segments.size() != 1) {
+                ++lost;
+                continue;
+            }
+            std::vector<int32_t> back(64);
+            openClipAudioReader(audio)->read(back.data(), 64);
+            if (!fs::exists(audioFilePath(audio.segments[0].storeId())) || back != block) ++lost;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t <= 6; ++t) threads.emplace_back(writeAndRelease, t * 16);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(lost.load(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
 #include "project/project_file_records.h"
@@ -75,7 +75,6 @@ protected:
         dir_ = test::freshDir("projfile");
         store_ = test::freshDir("projfile-store");
         initClipStore(store_.string());
-        setSoundInDeviceLookup(nullptr);
     }
 
     fs::path path(const std::string& name) const { return dir_ / name; }
@@ -263,19 +262,16 @@ TEST_F(ProjectFile, LongStringsAreTakenUpTo519BytesAndTheRestSkipped) {
     }
 }
 
+// The virtual input device is always the last of the list; a number past the list names no device.
 TEST_F(ProjectFile, SavingRefreshesTheRecordDeviceName) {
     struct Row {
-        SoundInDeviceLookup lookup;
         int32_t deviceNumber;
         std::string name;
     };
-    const SoundInDeviceLookup lookup = [](int index) { return "Capture " + std::to_string(index); };
-    const std::vector<Row> rows = {{lookup, 0, "[Default Sound In]"},
-                                   {lookup, -3, "[Default Sound In]"},
-                                   {lookup, 3, "Capture 2"},
-                                   {nullptr, 1, ""}};
+    const int32_t virtualIn = static_cast<int32_t>(inputDeviceNames().size());
+    const std::vector<Row> rows = {
+        {0, "[Default Sound In]"}, {-3, "[Default Sound In]"}, {virtualIn, "Virtual Sound In"}, {virtualIn + 1, ""}};
     for (const Row& row : rows) {
-        setSoundInDeviceLookup(row.lookup);
         Project p;
         Track& t = p.addTrack();
         t.recordDeviceName = "stale";

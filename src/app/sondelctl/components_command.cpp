@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/sondelctl/command.h"
-#include "export/encoder_components.h"
+#include "shell/components.h"
 #include "shell/registry.h"
 
 namespace sondel::ctl {

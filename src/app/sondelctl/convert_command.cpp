@@ -53,7 +53,7 @@ bool parseOptions(const Args& args, ConvertOptions& o) {
 int convertCommand(const Args& args) {
     ConvertOptions o;
     if (!parseOptions(args, o)) return usageError(kUsage);
-    return runWithPrivateStore([&](Project&, Progress& progress, ConsolePrompts& prompts) {
+    return runWithPrivateStore([&](Project&, Progress& progress, ConsolePrompts& prompts) -> int {
         ClipAudio audio;
         ImportRequest request{o.in, &audio, true, {}};
         if (const int imported = importAudioFile(request, progress, prompts); imported != kJobDone) {

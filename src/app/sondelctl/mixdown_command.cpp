@@ -18,8 +18,9 @@ constexpr const char* kUsage = "mixdown PROJECT OUT [--raw-s32]";
 int mixdownCommand(const Args& args) {
     const bool raw = args.size() == 3 && args[2] == "--raw-s32";
     if (args.size() != 2 && !raw) return usageError(kUsage);
-    return runWithPrivateStore([&](Project& project, Progress& progress, ConsolePrompts& prompts) {
+    return runWithPrivateStore([&](Project& project, Progress& progress, ConsolePrompts& prompts) -> int {
         if (const int opened = openProjectInput(args[0], project, progress, prompts); opened != kJobDone) return opened;
+        if (raw && !checkMixLength(project, prompts)) return kJobFailed;
         if (raw) return writeRawS32(*makeProjectMix(project), args[1], progress);
         StoredSettingsHost host(prompts);
         progress.setLine(0, kSavingProject);

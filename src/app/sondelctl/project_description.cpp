@@ -12,9 +12,10 @@
 #include "app/sondelctl/sha256.h"
 #include "import/import_dispatch.h"
 #include "mix/effect_chain.h"
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 #include "project/clip_store.h"
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
+#include "commands/new_track.h"
 #include "project/project_file_records.h"
 #include "shell/progress.h"
 #include "shell/text_limits.h"
@@ -110,7 +111,7 @@ public:
 private:
     void addTrack(const json& t, const std::string& where) {
         checkKeys(t, {"name", "levelLeft", "levelRight", "mute", "solo", "recordLevel", "effects"}, where);
-        Track& track = project_.addTrack();
+        Track& track = addTrackWithPreferredDevice(project_);
         track.name = name(t, "name", kUntitledTrack, where);
         track.levelLeft = level(t, "levelLeft", where);
         track.levelRight = level(t, "levelRight", where);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 
 namespace sondel {
 

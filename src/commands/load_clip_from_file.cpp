@@ -1,4 +1,4 @@
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
 
 #include "import/import_dispatch.h"
 
@@ -9,16 +9,16 @@ std::string clipNameFromPath(const std::string& path) {
     return name.substr(0, name.rfind('.'));
 }
 
-int loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber, Progress& progress,
-                     Prompts& prompts, Clip** clip) {
+JobResult loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber,
+                           Progress& progress, Prompts& prompts, Clip** clip) {
     auto loaded = std::make_unique<Clip>();
     ImportRequest request{path, &loaded->audio, false, {}};
-    if (const int result = importAudioFile(request, progress, prompts); result != 0) return result;
+    if (const JobResult result = importAudioFile(request, progress, prompts); result != 0) return result;
     loaded->name = clipNameFromPath(path);
     loaded->start = start;
     Clip& inserted = project.insertClip(std::move(loaded), trackNumber);
     if (clip) *clip = &inserted;
-    return 0;
+    return kJobDone;
 }
 
 }  // namespace sondel

@@ -1,4 +1,4 @@
-#include "mix/parameter_bag.h"
+#include "project/parameter_bag.h"
 
 #include <cstring>
 

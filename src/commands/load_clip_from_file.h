@@ -4,10 +4,10 @@
 #include <string>
 
 #include "project/project.h"
+#include "shell/progress.h"
 
 namespace sondel {
 
-class Progress;
 class Prompts;
 
 // The name of a clip loaded from path: no folder, nothing from the last ".".
@@ -15,7 +15,7 @@ std::string clipNameFromPath(const std::string& path);
 
 // Imports path and inserts the clip at start on track trackNumber; nothing is added unless the import
 // succeeds. 0 done (clip set when not null), 1 cancelled, 2 failed.
-int loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber, Progress& progress,
-                     Prompts& prompts, Clip** clip = nullptr);
+JobResult loadClipFromFile(Project& project, const std::string& path, int32_t start, int trackNumber,
+                           Progress& progress, Prompts& prompts, Clip** clip = nullptr);
 
 }  // namespace sondel

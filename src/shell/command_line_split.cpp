@@ -1,4 +1,4 @@
-#include "export/command_line_split.h"
+#include "shell/command_line_split.h"
 
 namespace sondel {
 

@@ -1,10 +1,11 @@
-// Copies a source into new clip-store audio through the render job.
+#include "import/copy_to_store.h"
+
 #include "mix/render_job.h"
 #include "project/clip_store.h"
 
 namespace sondel {
 
-int copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio) {
+JobResult copyToStore(Progress& progress, const std::string& caption, AudioSourcePtr source, ClipAudio& audio) {
     if (source->status != kStatusOk) return renderJob(caption, source, AudioSinkPtr(), progress);
     AudioSinkPtr writer = createClipAudioWriter(audio, source->sampleRate, source->channels);
     return renderJob(caption, source, writer, progress);

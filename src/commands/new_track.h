@@ -1,0 +1,14 @@
+// A track added by a command: appended to the project, recording from the preferred device when present.
+#pragma once
+
+#include "project/project.h"
+
+namespace sondel {
+
+// A new track records from the input device of this name when one is present, else from the default one.
+inline constexpr const char* kPreferredRecordDevice = "SoundMAX Digital Audio";
+
+// Appends a track whose record device is the preferred one (looked up in the present device list).
+Track& addTrackWithPreferredDevice(Project& project);
+
+}  // namespace sondel

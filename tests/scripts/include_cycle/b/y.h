@@ -1,0 +1,3 @@
+// Includes c, which includes a.
+#pragma once
+#include "c/z.h"

@@ -1,0 +1,3 @@
+// Closes the cycle a -> b -> c -> a.
+#pragma once
+#include "a/x.h"
