@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/new_track.h"
 #include "shell/settings_store.h"
 #include "shell/text_limits.h"
 
@@ -28,7 +29,7 @@ void EditCommands::redo() {
 
 void EditCommands::addTrack() {
     c_.markModified();
-    c_.project.addTrack();
+    addTrackWithPreferredDevice(c_.project);
     c_.refresh();
 }
 

@@ -4,9 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "commands/new_track.h"
 #include "export/save_file_types.h"
 #include "mix/mixdown.h"
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
 #include "project/project_file.h"
 #include "shell/folders.h"
 #include "shell/progress.h"
@@ -34,7 +35,7 @@ FileDialogRequest saveDialogRequest() {
 }  // namespace
 
 void ProjectCommands::newProjectState() {
-    for (int i = 0; i < kNewProjectTracks; ++i) c_.project.addTrack();
+    for (int i = 0; i < kNewProjectTracks; ++i) addTrackWithPreferredDevice(c_.project);
     c_.project.modified = false;
     c_.timeline.relayout(true);
     c_.refresh();

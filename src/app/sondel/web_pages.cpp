@@ -1,6 +1,6 @@
 #include "web_pages.h"
 
-#include "import/child_process.h"
+#include "shell/child_process.h"
 
 namespace sondel::app {
 

@@ -21,6 +21,8 @@ std::string unreadableInputReason(const std::string& path) {
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) return "no such file";
     if (fs::is_directory(status)) return "this is a folder, not a file";
+    // Opening a pipe or a device could wait or read for ever; only regular files are read.
+    if (!fs::is_regular_file(status)) return "this is not a regular file";
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         std::fclose(file);
         return "Sondel cannot read the format of this file";
