@@ -67,10 +67,11 @@ public:
         RecordingPrompts prompts;
         ASSERT_EQ(loadClipFromFile(project, wav, startMs, track, progress, prompts), 0) << wav;
     }
-    // The project mixed down by the render job into a 16-bit WAV of the mix's format.
-    std::string mixdown(Project& project, const std::string& name) const {
+    // The project mixed down by the render job from a frame on into a 16-bit WAV of the mix's format.
+    std::string mixdown(Project& project, const std::string& name, int32_t fromFrame = 0) const {
         AudioSourcePtr mix = makeProjectMix(project);
         EXPECT_EQ(mix->status, kStatusOk);
+        if (fromFrame > 0) mix->seek(fromFrame);
         AudioSinkPtr writer = createPcmWavWriter(path(name), mix->sampleRate, mix->channels, 16);
         RecordingProgress progress;
         EXPECT_EQ(renderJob("", mix, writer, progress), 0);
