@@ -44,7 +44,7 @@ struct TransportCommands::Take final : RecorderListener {
 };
 
 TransportCommands::TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
-                                     Notifier& notifier, TransportView& view)
+                                     UiNotifier& notifier, TransportView& view)
     : project_(project), undo_(undo), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
       player_(notifier) {
     player_.setListener(this, 0);

@@ -44,7 +44,7 @@ public:
 class TransportCommands final : private PlayerListener {
 public:
     TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
-                      Notifier& notifier, TransportView& view);
+                      UiNotifier& notifier, TransportView& view);
     ~TransportCommands() override;
 
     void play();
@@ -85,7 +85,7 @@ private:
     UndoHistory& undo_;
     TimelineControl& timeline_;
     Prompts& prompts_;
-    Notifier& notifier_;
+    UiNotifier& notifier_;
     TransportView& view_;
     Player player_;
     std::vector<std::unique_ptr<Take>> takes_;

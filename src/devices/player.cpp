@@ -22,11 +22,11 @@ constexpr int kRaiseAfterCompletions = 32;
 
 int32_t playerFramesPerBuffer(int32_t sampleRate) { return std::clamp(sampleRate / 10, 20, kBlockFrames); }
 
-Player::Player(Notifier& notifier) : notifier_(notifier) {}
+Player::Player(UiNotifier& notifier) : relay_(notifier, [this] { onNotify(); }) {}
 
 Player::~Player() {
     close();
-    notifier_.cancel(*this);
+    relay_.cancel();
 }
 
 void Player::setListener(PlayerListener* listener, int context) {
@@ -226,7 +226,7 @@ void Player::feedUntilEnd(int next) {
         if (last.free.load(std::memory_order_acquire) || device_->failed()) {
             endLength_ = source_->length();
             endPending_ = true;
-            notifier_.post(*this);
+            relay_.post();
             return;
         }
         events.waitAny(kStopEvent | kFreedEvent, kWaitMs);
@@ -238,7 +238,7 @@ void Player::Completion::run() {
     for (int i = 0; !stopRequested();) {
         events.reset(kDeviceEvent);
         if (p.device_->failed()) {
-            if (!p.deviceLost_.exchange(true)) p.notifier_.post(p);
+            if (!p.deviceLost_.exchange(true)) p.relay_.post();
             events.waitAny(kStopEvent, kWaitMs);
             continue;
         }
@@ -255,7 +255,7 @@ void Player::Completion::run() {
         if (p.completionsSinceFull_.fetch_add(1) > kRaiseAfterCompletions && !p.feederRaised_.exchange(true))
             p.raiseFeeder_ = true;
         p.blockPending_ = true;
-        p.notifier_.post(p);
+        p.relay_.post();
         i = (i + 1) % kPlayerBuffers;
     }
 }

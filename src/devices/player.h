@@ -11,7 +11,7 @@
 
 #include "audio/audio_source.h"
 #include "devices/level_meter.h"
-#include "devices/notifier.h"
+#include "devices/notify_relay.h"
 #include "devices/wave_device.h"
 #include "devices/worker_thread.h"
 
@@ -35,9 +35,9 @@ public:
 // Frames per device buffer: a tenth of a second, within 20 ... 8192.
 int32_t playerFramesPerBuffer(int32_t sampleRate);
 
-class Player final : public WorkerThread, private NotifierHandler {
+class Player final : public WorkerThread {
 public:
-    explicit Player(Notifier& notifier);
+    explicit Player(UiNotifier& notifier);
     ~Player() override;
 
     // Opens the device on the source (limited to the 16-bit range) and starts playing from its position.
@@ -81,7 +81,7 @@ private:
     };
 
     void run() override;
-    void onNotify() override;
+    void onNotify();
     bool openDevice(const AudioFormat& format, bool mapped);
     void fill(Record& record, int frames);
     void feedUntilEnd(int next);
@@ -90,7 +90,7 @@ private:
     void clearPending();
     void reportPosition();
 
-    Notifier& notifier_;
+    NotifyRelay relay_;
     PlayerListener defaultListener_;
     PlayerListener* listener_ = &defaultListener_;
     int context_ = 0;

@@ -26,12 +26,12 @@ int loudnessOf(const Levels& levels) {
 
 int32_t recorderFramesPerBuffer(int32_t sampleRate) { return std::clamp(sampleRate / 10, 32, kBlockFrames); }
 
-Recorder::Recorder(Notifier& notifier) : notifier_(notifier) {}
+Recorder::Recorder(UiNotifier& notifier) : relay_(notifier, [this] { onNotify(); }) {}
 
 Recorder::~Recorder() {
     stopRecording();
     stop();
-    notifier_.cancel(*this);
+    relay_.cancel();
 }
 
 void Recorder::setListener(RecorderListener* listener, int context) {
@@ -214,7 +214,7 @@ void Recorder::processBlock() {
         stateChanged_ = true;
     }
     levelsPending_ = true;
-    notifier_.post(*this);
+    relay_.post();
 }
 
 // After the reset: writes what the device still returned, up to the first empty buffer.

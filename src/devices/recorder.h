@@ -11,7 +11,7 @@
 
 #include "audio/audio_sink.h"
 #include "devices/level_meter.h"
-#include "devices/notifier.h"
+#include "devices/notify_relay.h"
 #include "devices/wave_device.h"
 #include "devices/worker_thread.h"
 
@@ -37,11 +37,11 @@ public:
 // Frames per capture buffer: a tenth of a second, within 32 ... 8192.
 int32_t recorderFramesPerBuffer(int32_t sampleRate);
 
-class Recorder final : public WorkerThread, private NotifierHandler {
+class Recorder final : public WorkerThread {
 public:
     enum State : int { kIdle = 0, kWaiting = 1, kRecording = 2 };
 
-    explicit Recorder(Notifier& notifier);
+    explicit Recorder(UiNotifier& notifier);
     ~Recorder() override;
 
     bool startRecording(int32_t limitMs, int threshold, int32_t silenceMs, AudioSinkPtr sink);
@@ -59,7 +59,7 @@ private:
     static constexpr unsigned kOpenedEvent = 2, kGoEvent = 4, kDeviceEvent = 8;
 
     void run() override;
-    void onNotify() override;
+    void onNotify();
     bool openCapture();
     bool tryFormat(int channels, int32_t rate, bool mapped, int& result);
     bool nextBlock();
@@ -69,7 +69,7 @@ private:
     int loudness(int frames);
     void closeCapture();
 
-    Notifier& notifier_;
+    NotifyRelay relay_;
     RecorderListener defaultListener_;
     RecorderListener* listener_ = &defaultListener_;
     int context_ = 0;

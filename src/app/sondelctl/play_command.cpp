@@ -7,7 +7,7 @@
 #include "app/sondelctl/project_input.h"
 #include "commands/transport_commands.h"
 #include "devices/player.h"
-#include "devices/queued_notifier.h"
+#include "devices/queued_ui_notifier.h"
 #include "mix/project_mix.h"
 
 namespace sondel::ctl {
@@ -27,7 +27,7 @@ int playCommand(const Args& args) {
     if (args.empty() || !deviceArgument(args, 1, false, device)) return usageError(kUsage);
     return runWithPrivateStore([&](Project& project, Progress& progress, Prompts& prompts) {
         if (const int opened = openProjectInput(args[0], project, progress, prompts); opened != kJobDone) return opened;
-        QueuedNotifier notifier;
+        QueuedUiNotifier notifier;
         Player player(notifier);
         PlaybackEnd end;
         player.setListener(&end, 0);

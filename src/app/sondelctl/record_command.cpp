@@ -5,7 +5,7 @@
 #include "app/sondelctl/command.h"
 #include "app/sondelctl/device_argument.h"
 #include "app/sondelctl/private_clip_store.h"
-#include "devices/queued_notifier.h"
+#include "devices/queued_ui_notifier.h"
 #include "devices/recorder.h"
 #include "formats/wav_writer.h"
 #include "mix/render_job.h"
@@ -33,7 +33,7 @@ int recordCommand(const Args& args) {
     const int seconds = SettingsStore::parseDecimal(args[2]);
     if (seconds < 1 || seconds > kLongestSeconds) return usageError(kUsage);
     return runWithPrivateStore([&](Project&, Progress& progress, Prompts&) {
-        QueuedNotifier notifier;
+        QueuedUiNotifier notifier;
         Recorder recorder(notifier);
         RecordingEnd end;
         recorder.setListener(&end, 0);

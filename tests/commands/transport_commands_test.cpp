@@ -1,0 +1,275 @@
+// The transport rules over the virtual devices: where Play starts and stops, Go To End, the cue keys,
+// recording onto tracks with and without punch marks, and the messages of the failures.
+#include "commands/transport_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "devices/queued_ui_notifier.h"
+#include "devices/sound_devices.h"
+#include "devices/virtual_session.h"
+
+namespace sondel {
+namespace {
+
+constexpr int kMostDrains = 600;  // a bound on waiting, so that a player that never ends fails the test
+
+class FakeTimeline final : public TimelineControl {
+public:
+    int32_t cursor() const override { return cursor_; }
+    void setCursor(int32_t ms) override { cursor_ = ms; }
+    int32_t selectionStart() const override { return selStart_; }
+    int32_t selectionEnd() const override { return selEnd_; }
+    void setSelection(int32_t start, int32_t end) override {
+        selStart_ = start;
+        selEnd_ = end;
+    }
+    int32_t mixLength() const override { return mixLength_; }
+    void setMixLength(int32_t ms) override { mixLength_ = ms; }
+    int selectedTrack() const override { return 0; }
+    void selectTrack(int) override {}
+    Clip* selectedClip() const override { return nullptr; }
+    void selectClip(Clip*, bool) override {}
+    void selectAllClips() override {}
+    void selectAllClipsOfTrack(int) override {}
+    int hoverPointIndex() const override { return -1; }
+    void zoom(ZoomCommand) override {}
+    void rebuildWindows(Project&) override {}
+    void relayout(bool) override {}
+    void repaintClips() override {}
+    void scrollToLastTrack() override {}
+    void setSourceModified(Clip&, bool) override {}
+    bool sourceModified(const Clip&) const override { return false; }
+
+private:
+    int32_t cursor_ = 0, selStart_ = 0, selEnd_ = 0, mixLength_ = 5000;
+};
+
+// The track header's side of a recording: how far it has got.
+struct RecordProgress final : RecorderListener {
+    void onRecordPosition(int32_t ms, int) override { recordedMs = ms; }
+    int32_t recordedMs = 0;
+};
+
+class FakeView final : public TransportView {
+public:
+    void showTransport(bool, bool, bool) override {}
+    void showLevels(const Levels&) override {}
+    void refreshPosition() override { cursorShown.push_back(timeline->cursor()); }
+    void refreshDisplays() override { ++displaysRefreshed; }
+    RecorderListener* recorderListener(int) override { return &progress; }
+
+    const FakeTimeline* timeline = nullptr;
+    std::vector<int32_t> cursorShown;
+    int displaysRefreshed = 0;
+    RecordProgress progress;
+};
+
+class TransportThreads : public ::testing::Test {
+protected:
+    explicit TransportThreads(bool fastClock = true) : session_("transport", fastClock) { view_.timeline = &timeline_; }
+
+    // Runs what the devices posted until the player has closed.
+    void playToTheEnd() {
+        for (int n = 0; commands_.player().isOpen() && n < kMostDrains; ++n) notifier_.drain(100);
+        ASSERT_FALSE(commands_.player().isOpen());
+    }
+    void recordUntil(int32_t ms) {
+        for (int n = 0; view_.progress.recordedMs < ms && n < kMostDrains; ++n) notifier_.drain(100);
+        ASSERT_GE(view_.progress.recordedMs, ms);
+    }
+    // A clip's audio as 16-bit little-endian bytes.
+    static std::vector<uint8_t> bytesOf(const ClipAudio& audio) {
+        AudioSourcePtr reader = openClipAudioReader(audio);
+        std::vector<int32_t> block(static_cast<size_t>(kBlockFrames) * reader->channels);
+        std::vector<uint8_t> bytes;
+        for (int left = reader->length(); left > 0;) {
+            const int n = std::min(left, kBlockFrames);
+            reader->read(block.data(), n);
+            for (size_t i = 0; i < static_cast<size_t>(n) * reader->channels; ++i) {
+                const auto s = static_cast<uint16_t>(static_cast<int16_t>(block[i] / 16));
+                bytes.push_back(static_cast<uint8_t>(s & 0xFF));
+                bytes.push_back(static_cast<uint8_t>(s >> 8));
+            }
+            left -= n;
+        }
+        return bytes;
+    }
+    std::string soxJoin(const std::string& name, const std::vector<std::string>& parts) {
+        std::vector<std::string> argv{"sox"};
+        argv.insert(argv.end(), parts.begin(), parts.end());
+        argv.push_back(session_.path(name));
+        EXPECT_EQ(test::run(argv).exitCode, 0);
+        return session_.path(name);
+    }
+    std::string soxTrim(const std::string& wav, const std::string& name, int64_t from, int64_t count) {
+        std::vector<std::string> argv{"sox", wav, session_.path(name), "trim", std::to_string(from) + "s"};
+        if (count > 0) argv.push_back(std::to_string(count) + "s");
+        EXPECT_EQ(test::run(argv).exitCode, 0);
+        return session_.path(name);
+    }
+    void armTrack(int n) {
+        Track& track = *project_.tracks[static_cast<size_t>(n)];
+        track.recordArmed = true;
+        track.recordInput.deviceNumber = findInputDevice("Virtual Sound In");
+    }
+
+    test::VirtualSession session_;
+    Project project_;
+    UndoHistory undo_{project_};
+    FakeTimeline timeline_;
+    test::RecordingPrompts prompts_;
+    QueuedUiNotifier notifier_;
+    FakeView view_;
+    TransportCommands commands_{project_, undo_, timeline_, prompts_, notifier_, view_};
+};
+
+class RealTimeTransportThreads : public TransportThreads {
+protected:
+    RealTimeTransportThreads() : TransportThreads(false) {}
+};
+
+TEST_F(RealTimeTransportThreads, PlayWithASelectionStartsAtItsStartAndStopsAtItsEnd) {
+    session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"3", "sine", "440", "vol", "0.5"}), 0, 0);
+    timeline_.setCursor(2500);
+    timeline_.setSelection(500, 800);
+    commands_.play();
+    ASSERT_TRUE(commands_.player().isOpen());
+    ASSERT_FALSE(view_.cursorShown.empty());
+    EXPECT_EQ(view_.cursorShown.front(), 500);
+    playToTheEnd();
+    // Stopped by the selection's end, long before the three seconds of the mix were played.
+    EXPECT_GE(timeline_.cursor(), 800);
+    EXPECT_LT(timeline_.cursor(), 3000);
+    const std::vector<uint8_t> played = session_.played();
+    const std::vector<uint8_t> mix = session_.raw16(session_.mixdown(project_, "mix.wav"), 500 * 441 / 10);
+    ASSERT_GE(played.size(), 300u * 441 / 10 * 4);
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), mix.begin()));
+}
+
+TEST_F(TransportThreads, PlayWithTheCursorBeyondTheMixStartsAtTheStart) {
+    session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"1", "sine", "440", "vol", "0.5"}), 200, 0);
+    timeline_.setCursor(9000);
+    commands_.play();
+    ASSERT_FALSE(view_.cursorShown.empty());
+    EXPECT_EQ(view_.cursorShown.front(), 0);
+    playToTheEnd();
+    EXPECT_EQ(session_.played(), session_.raw16(session_.mixdown(project_, "mix.wav")));
+    EXPECT_EQ(timeline_.cursor(), 1200);
+}
+
+TEST_F(TransportThreads, GoToEndWhileStoppedMovesTheCursorToTheMixEnd) {
+    timeline_.setMixLength(4321);
+    commands_.goToEnd();
+    EXPECT_EQ(timeline_.cursor(), 4321);
+    EXPECT_EQ(view_.cursorShown, std::vector<int32_t>{4321});
+}
+
+TEST_F(TransportThreads, GoToEndWhilePlayingPlaysTheLastSecond) {
+    session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"3", "sine", "440", "vol", "0.5"}), 0, 0);
+    commands_.play();
+    commands_.goToEnd();
+    EXPECT_EQ(timeline_.cursor(), 2000);
+    playToTheEnd();
+    EXPECT_EQ(timeline_.cursor(), 3000);
+}
+
+enum class Before { Stopped, Playing, Scrubbing };
+
+class CueResumeThreads : public TransportThreads, public ::testing::WithParamInterface<Before> {};
+
+TEST_P(CueResumeThreads, ReleasingACueKeyResumesWhatPlayedBefore) {
+    session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"3", "sine", "440", "vol", "0.5"}), 0, 0);
+    timeline_.setCursor(1000);
+    if (GetParam() == Before::Playing) commands_.play();
+    if (GetParam() == Before::Scrubbing) commands_.scrub();
+    for (const bool forward : {true, false}) {
+        commands_.cuePress(forward);
+        EXPECT_TRUE(commands_.player().isOpen());
+        EXPECT_FALSE(commands_.player().isScrubbing());
+        commands_.cueRelease();
+        EXPECT_EQ(commands_.player().isOpen(), GetParam() != Before::Stopped) << forward;
+        EXPECT_EQ(commands_.player().isScrubbing(), GetParam() == Before::Scrubbing) << forward;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, CueResumeThreads, ::testing::Values(Before::Stopped, Before::Playing, Before::Scrubbing));
+
+TEST_F(TransportThreads, RecordWithoutArmedTracksAsksForThem) {
+    project_.addTrack();
+    commands_.record();
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, "Please press the Rec button(s) of the track(s) you want to record and try again.");
+    EXPECT_EQ(prompts_.shown[0].title, "Select Record Track(s)");
+    EXPECT_EQ(prompts_.shown[0].icon, PromptIcon::Information);
+    EXPECT_FALSE(commands_.recording());
+    EXPECT_FALSE(commands_.player().isOpen());
+}
+
+TEST_F(TransportThreads, ADeviceThatCannotBeOpenedSaysSoAndPlayWorksAfterIt) {
+    session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"0.5", "sine", "440"}), 0, 0);
+    session_.playInto(session_.path("no-such-folder/played.raw"));
+    commands_.play();
+    EXPECT_FALSE(commands_.player().isOpen());
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for playing.");
+    EXPECT_EQ(prompts_.shown[0].title, "Sondel");
+    session_.playInto(session_.path("played.raw"));
+    commands_.play();
+    playToTheEnd();
+    EXPECT_EQ(session_.played(), session_.raw16(session_.mixdown(project_, "mix.wav")));
+    EXPECT_EQ(prompts_.shown.size(), 1u);
+}
+
+// Recordings run in real time: the virtual input delivers its file and then silence for as long as it runs.
+TEST_F(RealTimeTransportThreads, RecordingOntoAPunchedClipReplacesExactlyTheMarkedRange) {
+    const std::string original = session_.synth("original.wav", "44100", "2", {"2", "sine", "440", "vol", "0.5"});
+    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});
+    session_.addClip(project_, original, 500, 0);
+    Clip& clip = *project_.clips[0];
+    // 200 ms of the audio's head are hidden by trimming, so the clip shows audio from 200 ms on at 500 ms.
+    clip.offset = 200;
+    clip.punchInSet = clip.punchOutSet = true;
+    clip.punchIn = 800;
+    clip.punchOut = 1200;
+    armTrack(0);
+    session_.recordFrom(input);
+    timeline_.setCursor(100);
+    commands_.record();
+    ASSERT_TRUE(commands_.recording());
+    recordUntil(1300);
+    commands_.stop();
+    EXPECT_FALSE(commands_.recording());
+    ASSERT_EQ(project_.clipCount(), 1);
+    EXPECT_EQ(view_.displaysRefreshed, 1);
+    EXPECT_TRUE(project_.modified);
+    // The marks lie 700 ... 1100 ms into the recording and 500 ... 900 ms into the clip's audio.
+    const std::string expected = soxJoin("expected.wav", {soxTrim(original, "head.wav", 0, 22050),
+                                                          soxTrim(input, "piece.wav", 30870, 17640),
+                                                          soxTrim(original, "tail.wav", 39690, 0)});
+    EXPECT_EQ(bytesOf(clip.audio), session_.raw16(expected));
+}
+
+TEST_F(RealTimeTransportThreads, RecordingOntoATrackWithoutPunchMarksAddsAnUntitledClipAtTheRecordStart) {
+    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});
+    session_.addClip(project_, session_.synth("other.wav", "44100", "2", {"1", "sine", "440"}), 0, 0);
+    project_.addTrack();
+    armTrack(1);
+    session_.recordFrom(input);
+    timeline_.setCursor(700);
+    commands_.record();
+    recordUntil(500);
+    commands_.stop();
+    ASSERT_EQ(project_.clipCount(), 2);
+    const Clip* added = project_.clips[0]->trackNumber == 1 ? project_.clips[0].get() : project_.clips[1].get();
+    EXPECT_EQ(added->name, "Untitled Clip");
+    EXPECT_EQ(added->trackNumber, 1);
+    EXPECT_EQ(added->start, 700);
+    const std::vector<uint8_t> recorded = bytesOf(added->audio);
+    ASSERT_GE(recorded.size(), 500u * 441 / 10 * 4);
+    const std::vector<uint8_t> source = session_.raw16(input);
+    ASSERT_LE(recorded.size(), source.size());
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), source.begin()));
+}
+
+}  // namespace
+}  // namespace sondel

@@ -1,0 +1,177 @@
+// The recorder over the virtual input: voice activation with its lead-in and cut-backs, the length limit,
+// the format fall-back for an input that has only one format, and the input line over the virtual mixer.
+#include "devices/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "devices/input_lines.h"
+#include "devices/queued_ui_notifier.h"
+#include "devices/sound_devices.h"
+#include "devices/virtual_session.h"
+
+namespace sondel {
+namespace {
+
+constexpr int kMostDrains = 600;
+
+// The states the listener heard, in order: 'W' waiting, 'R' recording, 'S' stopped.
+struct StateLog final : RecorderListener {
+    void onWaiting(int) override { add('W'); }
+    void onRecording(int) override { add('R'); }
+    void onRecordStopped(int) override { add('S'); }
+    void add(char state) {
+        if (states.empty() || states.back() != state) states.push_back(state);
+    }
+    std::string states;
+};
+
+class RecorderThreads : public ::testing::Test {
+protected:
+    explicit RecorderThreads(bool fastClock = true) : session_("recorder", fastClock) { recorder_.setListener(&log_, 0); }
+
+    // A WAV of tone (true) and silence (false) pieces of the given seconds, joined by sox.
+    std::string pieces(const std::string& name, const std::string& rate, const std::string& channels,
+                       const std::vector<std::pair<bool, std::string>>& parts) {
+        std::vector<std::string> join{"sox"};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const std::string piece = "piece" + std::to_string(i) + ".wav";
+            if (parts[i].first)
+                session_.synth(piece, rate, channels, {parts[i].second, "sine", "1000", "vol", "0.5"});
+            else
+                session_.synth(piece, rate, channels, {parts[i].second, "sine", "0", "vol", "0"});
+            join.push_back(session_.path(piece));
+        }
+        join.push_back(session_.path(name));
+        EXPECT_EQ(test::run(join).exitCode, 0);
+        return session_.path(name);
+    }
+    bool start(int32_t limitMs, int threshold, int32_t silenceMs) {
+        recorder_.setDevice(findInputDevice("Virtual Sound In"), 0);
+        return recorder_.startRecording(limitMs, threshold, silenceMs, createClipAudioWriter(audio_, 44100, 2));
+    }
+    void drainUntil(const std::function<bool()>& done) {
+        for (int n = 0; !done() && n < kMostDrains; ++n) notifier_.drain(100);
+        ASSERT_TRUE(done());
+    }
+    std::vector<uint8_t> recorded() {
+        const std::string wav = session_.path("recorded.wav");
+        {
+            AudioSinkPtr writer = createPcmWavWriter(wav, 44100, 2, 16);
+            test::RecordingProgress progress;
+            EXPECT_EQ(renderJob("", openClipAudioReader(audio_), writer, progress), 0);
+        }
+        return session_.raw16(wav);
+    }
+    std::vector<uint8_t> framesOf(const std::vector<uint8_t>& raw, size_t from, size_t to) {
+        EXPECT_LE(to * 4, raw.size());
+        return {raw.begin() + static_cast<std::ptrdiff_t>(from * 4), raw.begin() + static_cast<std::ptrdiff_t>(to * 4)};
+    }
+
+    test::VirtualSession session_;
+    QueuedUiNotifier notifier_;
+    StateLog log_;
+    ClipAudio audio_;
+    Recorder recorder_{notifier_};
+};
+
+// In real time, so that the owner's thread hears every change of state.
+class RealTimeRecorderThreads : public RecorderThreads {
+protected:
+    RealTimeRecorderThreads() : RecorderThreads(false) {}
+};
+
+// Blocks of 4410 frames; every piece of the input starts on a block. The recording starts with the second
+// half of the quiet block before the first sound (input frame 19845), keeps the 0.2 s pause, is cut back
+// to 450 ms after the second tone once more than 500 ms of quiet have passed, takes up the third tone with
+// its lead-in (from input frame 94815) and is cut to 50 ms after its last loud block at the stop.
+TEST_F(RealTimeRecorderThreads, VoiceActivationRecordsSoundWithLeadInAndCutsBackQuiet) {
+    const std::string input = pieces("voice.wav", "44100", "2",
+                                     {{false, "0.5"}, {true, "0.3"}, {false, "0.2"}, {true, "0.3"}, {false, "0.9"},
+                                      {true, "0.2"}, {false, "1"}});
+    session_.recordFrom(input);
+    ASSERT_TRUE(start(0, -20, 500));
+    drainUntil([&] { return log_.states == "WRWRW"; });
+    recorder_.stopRecording();
+    EXPECT_EQ(log_.states, "WRWRWS");
+    const std::vector<uint8_t> source = session_.raw16(input);
+    std::vector<uint8_t> expected = framesOf(source, 19845, 77175);
+    const std::vector<uint8_t> third = framesOf(source, 94815, 108045);
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_EQ(recorded(), expected);
+}
+
+TEST_F(RecorderThreads, TheLimitStopsTheRecordingFromTheOwnersThread) {
+    const std::string input = session_.synth("tone.wav", "44100", "2", {"3", "sine", "440", "vol", "0.5"});
+    session_.recordFrom(input);
+    ASSERT_TRUE(start(1000, kTrackRecordThreshold, kTrackRecordLimitMs));
+    drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
+    EXPECT_EQ(log_.states.back(), 'S');
+    const std::vector<uint8_t> recording = recorded();
+    // Past the limit by at least the block that crossed it and its 50 ms tail; the input from its start,
+    // then the silence the device delivers after it.
+    ASSERT_GE(recording.size(), 1150u * 441 / 10 * 4);
+    std::vector<uint8_t> source = session_.raw16(input);
+    source.resize(std::max(source.size(), recording.size()), 0);
+    EXPECT_TRUE(std::equal(recording.begin(), recording.end(), source.begin()));
+}
+
+TEST_F(RecorderThreads, AnInputOfOnlyOneFormatIsRecordedThroughAConversion) {
+    const std::string input = session_.synth("mono.wav", "22050", "1", {"3", "sine", "440", "vol", "0.5"});
+    session_.recordFrom(input);
+    ASSERT_TRUE(start(1000, kTrackRecordThreshold, kTrackRecordLimitMs));
+    EXPECT_EQ(recorder_.deviceFormat().samplesPerSec, 22050u);
+    EXPECT_EQ(recorder_.deviceFormat().channels, 1);
+    drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
+    EXPECT_EQ(audio_.sampleRate, 44100);
+    EXPECT_EQ(audio_.channels, 2);
+    // Both channels carry the tone at its level (sox's RMS of the input within a tenth of a dB).
+    const std::string wav = session_.path("recorded.wav");
+    const std::vector<uint8_t> recording = recorded();
+    ASSERT_GE(recording.size(), 1150u * 441 / 10 * 4);
+    for (size_t i = 0; i < recording.size(); i += 4)
+        ASSERT_TRUE(recording[i] == recording[i + 2] && recording[i + 1] == recording[i + 3]) << i;
+    const auto rmsOf = [](const std::string& file) {
+        const test::CommandResult stat = test::run({"sox", file, "-n", "trim", "0.1", "0.9", "stat"});
+        return std::stod(stat.err.substr(stat.err.find("RMS     amplitude:") + 18));
+    };
+    EXPECT_NEAR(20 * std::log10(rmsOf(wav) / rmsOf(input)), 0.0, 0.1);
+}
+
+struct LineCase {
+    int line, levelDb;
+    bool touched;
+    uint16_t volume;
+};
+
+class InputLineThreads : public ::testing::TestWithParam<LineCase> {};
+
+// The virtual mixer: on/off 0, mute 1, volume 2, a single-select source list 3 over three lines.
+TEST_P(InputLineThreads, ApplyingALineSetsTheVirtualMixer) {
+    const LineCase c = GetParam();
+    const int device = findInputDevice("Virtual Sound In") - 1;
+    std::unique_ptr<RecordMixer> mixer = openRecordMixer(device);
+    ASSERT_TRUE(mixer);
+    ASSERT_EQ(inputLineName(device, 1), "Line In");
+    mixer->setSwitch(0, false);
+    mixer->setSwitch(1, true);
+    mixer->setVolume(2, 1234);
+    mixer->setSelection(3, {true, false, false});
+    applyInputLine(device, c.line, c.levelDb);
+    EXPECT_EQ(mixer->switchValue(0), c.touched);
+    EXPECT_EQ(mixer->switchValue(1), !c.touched);
+    EXPECT_EQ(mixer->volumeValue(2), c.volume);
+    std::vector<bool> selected{true, false, false};
+    if (c.touched) selected = {c.line == 0, c.line == 1, c.line == 2};
+    EXPECT_EQ(mixer->selection(3), selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, InputLineThreads,
+                         ::testing::Values(LineCase{-1, 0, false, 1234}, LineCase{1, -36, true, 0},
+                                           LineCase{2, 0, true, 51264}, LineCase{0, 10, true, 65504},
+                                           LineCase{1, 11, true, 0xFFFF}));
+
+}  // namespace
+}  // namespace sondel
