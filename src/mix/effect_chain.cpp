@@ -2,15 +2,30 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <string>
 
 #include "mix/effect_types.h"
 
 namespace sondel {
 
-int32_t nextSlotId() {
+namespace {
+
+std::atomic<int32_t>& slotCounter() {
     static std::atomic<int32_t> counter{0};
-    return counter++;
+    return counter;
+}
+
+}  // namespace
+
+int32_t nextSlotId() { return slotCounter()++; }
+
+void reserveSlotId(int32_t id) {
+    if (id == INT32_MAX) return;  // the counter cannot pass it; later ids wrap as they always would
+    std::atomic<int32_t>& counter = slotCounter();
+    int32_t next = counter.load();
+    while (next <= id && !counter.compare_exchange_weak(next, id + 1)) {
+    }
 }
 
 EffectSlot makeEffectSlot(std::string_view type) {

@@ -13,6 +13,9 @@ using EffectChain = std::vector<EffectSlot>;
 
 // The next id of the process-wide slot counter, which starts at 0.
 int32_t nextSlotId();
+// Advances the counter past an id that came from elsewhere (a loaded project), so that no slot made
+// later repeats it.
+void reserveSlotId(int32_t id);
 
 // A new enabled slot with the next id whose bag holds "type" (the type's own spelling when the name is
 // known) and then the type's creation values in order; an unknown type gets no further values.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "mix/effect_chain.h"
 #include "mix/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_strings.h"
@@ -32,7 +33,9 @@ bool readEffectRecord(ProjectFileReader& in, EffectSlot& slot) {
     slot.params = decodeBag(params);
     slot.slotId = in.i32();
     slot.enabled = true;
-    return !in.failed();
+    if (in.failed()) return false;
+    reserveSlotId(slot.slotId);
+    return true;
 }
 
 }  // namespace
