@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kTemplateId = 80;
 constexpr int kSlotIdRole = Qt::UserRole;
-constexpr int kChainWidth = 330;  // the list and its buttons; the panel stands to the right
-constexpr int kDialogWidth = 600;
+constexpr int kChainWidth = 350;  // the list and its buttons; the panel stands to the right
+constexpr int kDialogWidth = 620;
 constexpr int kDialogHeight = 260;
 constexpr int kButtonStrip = 45;
 constexpr int kButtonRise = 35;

@@ -17,6 +17,8 @@ namespace sondel::ui {
 namespace {
 
 constexpr int kFieldWidth = 80;
+constexpr int kLevelWidth = 120;
+constexpr int kLevelHeight = 20;
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void EffectPanel::addField(const PanelField& field, int row) {
         auto* edit = new LDBEdit(false);
         setControlId(edit, field.id);
         edit->setLevel(shown);
-        edit->setMinimumWidth(2 * kFieldWidth);
+        edit->setFixedSize(kLevelWidth, kLevelHeight);
         connect(edit, &LDBEdit::changed, this, [this, &field, edit] { levelEdited(field, edit); });
         grid->addWidget(edit, row, 1);
         return;

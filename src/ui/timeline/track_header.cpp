@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QToolTip>
+#include <algorithm>
 
 #include "commands/track_switches.h"
 #include "devices/input_lines.h"
@@ -36,6 +37,8 @@ constexpr int kFlashMs = 300;
 constexpr int kPanTick = 50;
 constexpr int kPanPage = 20;
 constexpr int kIconPixels = 10;
+constexpr int kIconGap = 3;
+constexpr int kSmallestCaption = 8;
 
 QFont controlFont() {
     QFont font = QApplication::font();
@@ -119,10 +122,7 @@ void TrackHeader::createControls() {
     recordIcon_ = kOffIcon;
 
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont());
-    const QFont captions = nameFont();
-    for (QWidget* w : {static_cast<QWidget*>(name_), static_cast<QWidget*>(mute_), static_cast<QWidget*>(solo_),
-                       static_cast<QWidget*>(effects_), static_cast<QWidget*>(record_)})
-        w->setFont(captions);
+    name_->setFont(nameFont());
     QPalette namePalette = name_->palette();
     namePalette.setColor(QPalette::Base, kNameBackground);
     namePalette.setColor(QPalette::Text, kNameText);
@@ -161,6 +161,22 @@ void TrackHeader::resizeEvent(QResizeEvent* event) {
 void TrackHeader::layoutControls() {
     for (const ControlBox& box : trackHeaderLayout(width(), lineHeight(this), fourUnitsWidth(this)))
         if (QWidget* control = findControl(this, box.id)) control->setGeometry(box.x, box.y, box.width, box.height);
+    fitCaptions();
+}
+
+// The captions take the name font, made smaller when the widest of them would not fit beside its icon
+// (the default face may be wider than the one the buttons were measured for).
+void TrackHeader::fitCaptions() {
+    QFont font = nameFont();
+    const int room = mute_->width() - 4 - kIconPixels - kIconGap;
+    const auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int most = 0;
+        for (IconButton* button : {mute_, solo_, effects_, record_}) most = std::max(most, metrics.horizontalAdvance(button->text()));
+        return most;
+    };
+    while (font.pixelSize() > kSmallestCaption && widest() > room) font.setPixelSize(font.pixelSize() - 1);
+    for (IconButton* button : {mute_, solo_, effects_, record_}) button->setFont(font);
 }
 
 void TrackHeader::paint(QPainter& painter, const QRect& rect) {

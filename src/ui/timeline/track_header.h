@@ -69,6 +69,7 @@ private:
     void createControls();
     void connectControls();
     void layoutControls();
+    void fitCaptions();
     void setButtonLook(IconButton* button, int icon, bool pressed);
     void showLevelPair();
     // The levels of the volume and the pan shown, by the balance law.
