@@ -48,6 +48,11 @@ EffectChain::iterator findSlot(EffectChain& chain, int32_t slotId) {
 
 }  // namespace
 
+EffectSlot* findEffect(EffectChain& chain, int32_t slotId) {
+    const auto at = findSlot(chain, slotId);
+    return at == chain.end() ? nullptr : &*at;
+}
+
 bool removeEffect(EffectChain& chain, int32_t slotId) {
     const auto at = findSlot(chain, slotId);
     if (at == chain.end()) return false;

@@ -23,6 +23,8 @@ EffectSlot makeEffectSlot(std::string_view type);
 
 // Appends slot at the end of chain and returns the appended slot.
 EffectSlot& appendEffect(EffectChain& chain, EffectSlot slot);
+// The slot with slotId, or nullptr.
+EffectSlot* findEffect(EffectChain& chain, int32_t slotId);
 // Removes the slot with slotId; false when there is none.
 bool removeEffect(EffectChain& chain, int32_t slotId);
 // Moves the slot with slotId one place towards the head or the end; false when there is no such slot

@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <algorithm>
 #include <array>
 
 #include "ui/dialogs/effect_panel.h"
@@ -125,11 +124,7 @@ int32_t EffectChainDialog::selectedSlotId() const {
     return selected.isEmpty() ? -1 : selected.front()->data(kSlotIdRole).toInt();
 }
 
-EffectSlot* EffectChainDialog::findSlot(int32_t slotId) const {
-    if (!chain_) return nullptr;
-    const auto at = std::find_if(chain_->begin(), chain_->end(), [slotId](const EffectSlot& s) { return s.slotId == slotId; });
-    return at == chain_->end() ? nullptr : &*at;
-}
+EffectSlot* EffectChainDialog::findSlot(int32_t slotId) const { return chain_ ? findEffect(*chain_, slotId) : nullptr; }
 
 void EffectChainDialog::rowChecked(QListWidgetItem* item) {
     EffectSlot* slot = findSlot(item->data(kSlotIdRole).toInt());

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ui/controls/ldb_edit.h"
 #include "ui/framework/dialog_window.h"
@@ -58,10 +57,7 @@ void EffectPanel::addField(const PanelField& field, int row) {
     grid->addWidget(edit, row, 1);
 }
 
-EffectSlot* EffectPanel::slot() const {
-    const auto at = std::find_if(chain_.begin(), chain_.end(), [this](const EffectSlot& s) { return s.slotId == slotId_; });
-    return at == chain_.end() ? nullptr : &*at;
-}
+EffectSlot* EffectPanel::slot() const { return findEffect(chain_, slotId_); }
 
 void EffectPanel::numberEdited(const PanelField& field, QLineEdit* edit, const QString& text) {
     int value = 0;
