@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/new_track.h"
+#include "commands/track_switches.h"
 #include "shell/settings_store.h"
 #include "shell/text_limits.h"
 
@@ -61,33 +62,28 @@ void EditCommands::deleteTrack() {
 }
 
 void EditCommands::showSwitches() {
-    Clip* selected = c_.timeline.selectedClip();
-    c_.timeline.rebuildWindows(c_.project);
-    if (selected) c_.timeline.selectClip(selected, false);
+    for (int i = 0; i < c_.project.trackCount(); ++i) c_.timeline.refreshTrack(i);
 }
 
-bool EditCommands::toggleSwitch(bool Track::*flag, bool Track::*other) {
-    Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
-    if (!track) return false;
-    track->*flag = !(track->*flag);
-    if (track->*flag) track->*other = false;  // a track is muted or soloed, never both
-    showSwitches();
-    return true;
-}
-
-void EditCommands::toggleMute() {
-    if (toggleSwitch(&Track::mute, &Track::solo)) trackMuteChanged();
-}
-
-void EditCommands::toggleSolo() {
-    if (toggleSwitch(&Track::solo, &Track::mute)) trackSoloChanged();
-}
-
-void EditCommands::toggleRecordMode() {
+void EditCommands::toggleSwitch(SwitchChanges (*toggle)(Project&, Track&)) {
     Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
     if (!track) return;
+    const SwitchChanges changes = toggle(c_.project, *track);
+    showSwitches();  // the solo rule may have changed any track
+    if (changes.mute) trackMuteChanged();
+    if (changes.solo) trackSoloChanged();
+}
+
+void EditCommands::toggleMute() { toggleSwitch(sondel::toggleMute); }
+
+void EditCommands::toggleSolo() { toggleSwitch(sondel::toggleSolo); }
+
+void EditCommands::toggleRecordMode() {
+    const int index = c_.timeline.selectedTrack();
+    Track* track = c_.project.trackAt(index);
+    if (!track) return;
     track->recordArmed = !track->recordArmed;
-    showSwitches();
+    c_.timeline.refreshTrack(index);
 }
 
 void EditCommands::trackMuteChanged() {

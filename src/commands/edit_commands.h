@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/command_context.h"
+#include "commands/track_switches.h"
 
 namespace sondel {
 
@@ -51,9 +52,9 @@ private:
     // The clips a punch command acts on: the selected one, or every clip when none is selected.
     template <typename Mark>
     void markPunch(Mark mark);
-    // Turns the selected track's flag over, clearing other when flag comes on; false without a track.
-    bool toggleSwitch(bool Track::*flag, bool Track::*other);
-    // Rebuilds the windows so that headers and clips show a switch changed behind them.
+    // Turns a switch of the selected track over and reports what changed; nothing without a track.
+    void toggleSwitch(SwitchChanges (*toggle)(Project&, Track&));
+    // Every header and the shading of every track's clips show the switches as they are now.
     void showSwitches();
 
     CommandContext& c_;

@@ -61,6 +61,8 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kMuteTrack, [](MainCommands& m) { m.edits_.toggleMute(); }},
         {kSoloTrack, [](MainCommands& m) { m.edits_.toggleSolo(); }},
         {kRecordMode, [](MainCommands& m) { m.edits_.toggleRecordMode(); }},
+        {kTrackEffects,
+         [](MainCommands& m) { m.context_.timeline.openEffectChain(m.context_.timeline.selectedTrack()); }},
         {kIncreaseMixTime, [](MainCommands& m) { m.edits_.increaseMixTime(); }},
         {kDecreaseMixTime, [](MainCommands& m) { m.edits_.decreaseMixTime(); }},
         {kLoadClips, [](MainCommands& m) { m.files_.loadClips(); }},

@@ -57,6 +57,11 @@ public:
     // Shows or hides a clip's reload button (the clip is being edited externally).
     virtual void setSourceModified(Clip& clip, bool flag) = 0;
     virtual bool sourceModified(const Clip& clip) const = 0;
+    // Shows a track's switches again in its header and the grey shading of its clips (after the menu
+    // turned mute, solo or record arm over); nothing for a missing track.
+    virtual void refreshTrack(int index) = 0;
+    // Opens the effect chain dialog of a track, or brings it to the front when it is open.
+    virtual void openEffectChain(int index) = 0;
 };
 
 }  // namespace sondel

@@ -1,17 +1,11 @@
 #include "mix/effect_chain.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 #include "mix/effect_types.h"
 
 namespace sondel {
-
-int32_t nextSlotId() {
-    static std::atomic<int32_t> counter{0};
-    return counter++;
-}
 
 EffectSlot makeEffectSlot(std::string_view type) {
     EffectSlot slot;
@@ -32,6 +26,11 @@ EffectChain::iterator findSlot(EffectChain& chain, int32_t slotId) {
 }
 
 }  // namespace
+
+EffectSlot* findEffect(EffectChain& chain, int32_t slotId) {
+    const auto at = findSlot(chain, slotId);
+    return at == chain.end() ? nullptr : &*at;
+}
 
 bool removeEffect(EffectChain& chain, int32_t slotId) {
     const auto at = findSlot(chain, slotId);

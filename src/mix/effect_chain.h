@@ -11,15 +11,14 @@ namespace sondel {
 
 using EffectChain = std::vector<EffectSlot>;
 
-// The next id of the process-wide slot counter, which starts at 0.
-int32_t nextSlotId();
-
 // A new enabled slot with the next id whose bag holds "type" (the type's own spelling when the name is
 // known) and then the type's creation values in order; an unknown type gets no further values.
 EffectSlot makeEffectSlot(std::string_view type);
 
 // Appends slot at the end of chain and returns the appended slot.
 EffectSlot& appendEffect(EffectChain& chain, EffectSlot slot);
+// The slot with slotId, or nullptr.
+EffectSlot* findEffect(EffectChain& chain, int32_t slotId);
 // Removes the slot with slotId; false when there is none.
 bool removeEffect(EffectChain& chain, int32_t slotId);
 // Moves the slot with slotId one place towards the head or the end; false when there is no such slot

@@ -14,4 +14,10 @@ struct EffectSlot {
     bool operator==(const EffectSlot&) const = default;
 };
 
+// The next id of the process-wide slot counter, which starts at 0.
+int32_t nextSlotId();
+// Advances the counter past an id that came from elsewhere (a loaded project), so that no slot made
+// later repeats it.
+void reserveSlotId(int32_t id);
+
 }  // namespace sondel

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "project/effect_slot.h"
 #include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_strings.h"
@@ -27,7 +28,9 @@ bool readEffectRecord(ProjectFileReader& in, EffectSlot& slot) {
     slot.params = decodeBag(params);
     slot.slotId = in.i32();
     slot.enabled = true;
-    return !in.failed();
+    if (in.failed()) return false;
+    reserveSlotId(slot.slotId);
+    return true;
 }
 
 }  // namespace

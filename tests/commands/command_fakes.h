@@ -43,6 +43,8 @@ public:
     void scrollToLastTrack() override { ++scrolledToEnd; }
     void setSourceModified(Clip& clip, bool flag) override;
     bool sourceModified(const Clip& clip) const override { return edited_.count(&clip) > 0; }
+    void refreshTrack(int index) override { refreshedTracks.push_back(index); }
+    void openEffectChain(int index) override { effectChainsOpened.push_back(index); }
 
     void trackAdded(Track&) override { ++headers; }
     void trackRemoved(int) override { --headers; }
@@ -55,6 +57,7 @@ public:
     int allSelected = 0, relayouts = 0, clipRepaints = 0, scrolledToEnd = 0, rebuilds = 0;
     int removedWhileSelected = 0;
     std::vector<int> tracksSelected;
+    std::vector<int> refreshedTracks, effectChainsOpened;
     std::vector<ZoomCommand> zooms;
 
 private:

@@ -571,6 +571,9 @@ TEST_F(Commands, TimelineMessages) {
 }
 
 TEST_F(Commands, MuteAndSoloOfTheSelectedTrack) {
+    loadClips({tone("a.wav")});
+    timeline_.selectClip(project_.clips[0].get(), false);
+    const int rebuilds = timeline_.rebuilds;
     timeline_.selectTrack(2);
     ASSERT_TRUE(commands_.keyDown(keys::kCtrl | 'M', false, false));
     EXPECT_TRUE(project_.tracks[2]->mute);
@@ -578,8 +581,25 @@ TEST_F(Commands, MuteAndSoloOfTheSelectedTrack) {
     ASSERT_TRUE(commands_.keyDown(keys::kCtrl | 'L', false, false));
     EXPECT_TRUE(project_.tracks[2]->solo);
     EXPECT_FALSE(project_.tracks[2]->mute);  // never both
+    // The solo rule holds at once: every other track is muted by the solo.
+    for (int i : {0, 1, 3, 4, 5}) EXPECT_TRUE(project_.tracks[i]->mute && project_.tracks[i]->mutedBySolo) << i;
     commands_.execute(kSoloTrack);
     EXPECT_FALSE(project_.tracks[2]->solo);
+    for (const auto& track : project_.tracks) EXPECT_FALSE(track->mute);
+    // Every row shows its switches again; the windows are not rebuilt, so the selected clip stays.
+    EXPECT_EQ(timeline_.refreshedTracks.size(), 3u * 6u);
+    EXPECT_EQ(timeline_.rebuilds, rebuilds);
+    EXPECT_EQ(timeline_.selectedClip(), project_.clips[0].get());
+    commands_.execute(kRecordMode);
+    EXPECT_TRUE(project_.tracks[2]->recordArmed);
+    EXPECT_EQ(timeline_.refreshedTracks.back(), 2);
+}
+
+TEST_F(Commands, TheEffectsItemOpensTheChainOfTheSelectedTrack) {
+    timeline_.selectTrack(4);
+    EXPECT_TRUE(commands_.itemState(kTrackEffects, commands_.menuContext(MenuKind::MenuBar)).enabled);
+    ASSERT_TRUE(commands_.execute(kTrackEffects));
+    EXPECT_EQ(timeline_.effectChainsOpened, std::vector<int>{4});
 }
 
 TEST_F(Commands, KeysRunEnabledCommandsOnly) {
@@ -628,7 +648,7 @@ TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
     const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
-                         kAddFadePoint, kDeleteFadePoint, kEditFadePoint, kSetRecordingDevice, kTrackEffects,
+                         kAddFadePoint, kDeleteFadePoint, kEditFadePoint, kSetRecordingDevice,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub, kStopPlayer,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();

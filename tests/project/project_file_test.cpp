@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "project/effect_slot.h"
 #include "project/parameter_bag.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
@@ -341,6 +342,21 @@ std::vector<int32_t> mixOf(Project& project) {
     for (int done = 0; done < mix->length(); done += kBlockFrames)
         mix->read(out.data() + static_cast<size_t>(done) * mix->channels, std::min(kBlockFrames, mix->length() - done));
     return out;
+}
+
+// Ids far above what the suite has handed out so far, so that only the load can move the counter past them.
+TEST_F(ProjectFile, SlotsMadeAfterALoadNeverRepeatALoadedId) {
+    const int32_t base = nextSlotId() + 1000;
+    Project p;
+    Track& t = p.addTrack();
+    for (int32_t id : {base + 1, base + 3, base + 2}) t.effects.push_back({decodeBag("type=Echo"), true, id});
+    ASSERT_EQ(save(p, path("ids.sdpr")), kJobDone);
+
+    Project back;
+    ASSERT_EQ(load(back, path("ids.sdpr")), kJobDone);
+    const EffectSlot added = makeEffectSlot("Reverb");
+    EXPECT_GT(added.slotId, base + 3);
+    EXPECT_GT(nextSlotId(), added.slotId);
 }
 
 TEST_F(ProjectFile, ALoadedProjectMixesDownExactlyAsTheSavedOne) {

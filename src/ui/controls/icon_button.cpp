@@ -1,5 +1,6 @@
 #include "ui/controls/icon_button.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -88,12 +89,15 @@ void IconButton::paintContent(QPainter& painter) {
         if (!image.isNull()) painter.drawPixmap(QRect(corner, shown), image);
         return;
     }
-    const int left = 6;
+    // The image and the text after it start 6 pixels in, or nearer the edge when a narrow button needs it.
+    const int gap = image.isNull() ? 0 : 3;
+    const int content = shown.width() + gap + QFontMetrics(font()).horizontalAdvance(text());
+    const int left = std::clamp((width() - content) / 2, 2, 6);
     if (!image.isNull()) painter.drawPixmap(left, (height() - shown.height()) / 2, image);
-    const int textLeft = left + shown.width() + (image.isNull() ? 0 : 4);
+    const int textLeft = left + shown.width() + gap;
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(QRect(textLeft, 0, width() - textLeft - 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(QRect(textLeft, 0, width() - textLeft - 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      text());
 }
 

@@ -160,13 +160,48 @@ QString MixWindow::firstFreeId(int base) const {
         if (!findChild<QWidget*>(idName(id), Qt::FindDirectChildrenOnly)) return idName(id);
 }
 
+// A track that has a name already shows its stored values; a new one is named and shows the defaults.
 void MixWindow::addTrackHeader(Track& track) {
-    auto* header = new TrackHeader(track, this);
+    const bool stored = !track.name.empty();
+    auto* header = new TrackHeader(track, project_, this);
     header->setObjectName(firstFreeId(kFirstHeaderId));
+    if (stored) header->refreshFromTrack();
+    connectHeader(header);
     header->show();
     trackHeaders_.push_back(header);
     geometry_.trackCount = trackCount();
     relayout(false);
+}
+
+void MixWindow::connectHeader(TrackHeader* header) {
+    connect(header, &TrackHeader::switchesToggled, this,
+            [this, header](bool mute, bool solo) { switchesToggled(header, mute, solo); });
+    connect(header, &TrackHeader::projectChanged, this, &MixWindow::projectChanged);
+    connect(header, &TrackHeader::recordLevelChanged, this, [this, header] { emit recordLevelChanged(headerIndex(header)); });
+}
+
+int MixWindow::headerIndex(const TrackHeader* header) const {
+    const auto at = std::find(trackHeaders_.begin(), trackHeaders_.end(), header);
+    return static_cast<int>(at - trackHeaders_.begin());
+}
+
+void MixWindow::switchesToggled(const TrackHeader* header, bool mute, bool solo) {
+    for (int i = 0; i < trackCount(); ++i) refreshTrack(i);
+    const int index = headerIndex(header);
+    if (mute) emit trackMuteChanged(index);
+    if (solo) emit trackSoloChanged(index);
+}
+
+void MixWindow::refreshTrack(int index) {
+    TrackHeader* header = trackHeaderAt(index);
+    if (!header) return;
+    header->refreshSwitches();
+    setTrackMuted(index, header->track().mute);
+    repaintRow(index);
+}
+
+void MixWindow::openEffectChain(int index) {
+    if (TrackHeader* header = trackHeaderAt(index)) header->openEffects();
 }
 
 void MixWindow::removeTrackHeader(int index) {

@@ -53,6 +53,8 @@ public:
     void scrollToLastTrack() override;
     void setSourceModified(Clip& clip, bool flag) override;
     bool sourceModified(const Clip& clip) const override;
+    void refreshTrack(int index) override;
+    void openEffectChain(int index) override;
 
     // ProjectListener
     void trackAdded(Track& track) override { addTrackHeader(track); }
@@ -98,6 +100,8 @@ public:
 signals:
     void trackMuteChanged(int track);
     void trackSoloChanged(int track);
+    // The record level of a track's header moved (the track's recordLevel holds it).
+    void recordLevelChanged(int track);
     void projectChanged();
     void deleteClipRequest(Clip* clip);
     void clipSelectionChanged();
@@ -126,6 +130,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void connectHeader(TrackHeader* header);
+    // The position of a header in the list, which is its track's number.
+    int headerIndex(const TrackHeader* header) const;
+    // After a header's toggle: every row shows the switches the solo rule left, then the change is told.
+    void switchesToggled(const TrackHeader* header, bool mute, bool solo);
     void paintRows(QPainter& painter, const QRect& rect);
     void placeHeaders();
     void placeClipWindows();

@@ -303,8 +303,13 @@ TEST_F(MixWindowTest, ClipsBeforeTheViewStayUnderTheHeaders) {
     project.addTrack();
     addClip("Late", 1000, 4000, 1);
     EXPECT_LT(windowOf(*drums).geometry().x(), 50);
-    EXPECT_EQ(mix.childAt(50, 40), mix.trackHeaderAt(0));
-    EXPECT_EQ(mix.childAt(50, 200), mix.trackHeaderAt(1));
+    // The point shows the header or one of its controls.
+    const auto onHeader = [&](int x, int y, int track) {
+        QWidget* shown = mix.childAt(x, y);
+        return shown == mix.trackHeaderAt(track) || mix.trackHeaderAt(track)->isAncestorOf(shown);
+    };
+    EXPECT_TRUE(onHeader(50, 40, 0));
+    EXPECT_TRUE(onHeader(50, 200, 1));
     EXPECT_EQ(mix.childAt(200, 40), &windowOf(*drums));
 }
 
