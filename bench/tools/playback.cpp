@@ -22,7 +22,7 @@
 #include "devices/sound_devices.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_fakes.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
 #include "devices/virtual_session.h"
@@ -13,36 +14,7 @@ namespace {
 
 constexpr int kMostDrains = 600;  // a bound on waiting, so that a player that never ends fails the test
 
-class FakeTimeline final : public TimelineControl {
-public:
-    int32_t cursor() const override { return cursor_; }
-    void setCursor(int32_t ms) override { cursor_ = ms; }
-    int32_t selectionStart() const override { return selStart_; }
-    int32_t selectionEnd() const override { return selEnd_; }
-    void setSelection(int32_t start, int32_t end) override {
-        selStart_ = start;
-        selEnd_ = end;
-    }
-    int32_t mixLength() const override { return mixLength_; }
-    void setMixLength(int32_t ms) override { mixLength_ = ms; }
-    int selectedTrack() const override { return 0; }
-    void selectTrack(int) override {}
-    Clip* selectedClip() const override { return nullptr; }
-    void selectClip(Clip*, bool) override {}
-    void selectAllClips() override {}
-    void selectAllClipsOfTrack(int) override {}
-    int hoverPointIndex() const override { return -1; }
-    void zoom(ZoomCommand) override {}
-    void rebuildWindows(Project&) override {}
-    void relayout(bool) override {}
-    void repaintClips() override {}
-    void scrollToLastTrack() override {}
-    void setSourceModified(Clip&, bool) override {}
-    bool sourceModified(const Clip&) const override { return false; }
-
-private:
-    int32_t cursor_ = 0, selStart_ = 0, selEnd_ = 0, mixLength_ = 5000;
-};
+using test::FakeTimeline;
 
 // The track header's side of a recording: how far it has got.
 struct RecordProgress final : RecorderListener {

@@ -13,7 +13,7 @@
 #include "mix/project_mix.h"
 #include "mix/render_job.h"
 #include "project/clip_store.h"
-#include "project/load_clip_from_file.h"
+#include "commands/load_clip_from_file.h"
 #include "recording_hosts.h"
 #include "shell/settings_store.h"
 #include "test_support.h"
