@@ -110,9 +110,9 @@ TEST_F(RecorderThreads, TheLimitStopsTheRecordingFromTheOwnersThread) {
     drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
     EXPECT_EQ(log_.states.back(), 'S');
     const std::vector<uint8_t> recording = recorded();
-    // Past the limit by at least the block that crossed it and its 50 ms tail; the input from its start,
-    // then the silence the device delivers after it.
-    ASSERT_GE(recording.size(), 1150u * 441 / 10 * 4);
+    // At least the limit (how far past it depends on when the owner's thread saw the block that crossed
+    // it); the input from its start, then the silence the device delivers after it.
+    ASSERT_GE(recording.size(), 1000u * 441 / 10 * 4);
     std::vector<uint8_t> source = session_.raw16(input);
     source.resize(std::max(source.size(), recording.size()), 0);
     EXPECT_TRUE(std::equal(recording.begin(), recording.end(), source.begin()));
