@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <string>
 
 #include "box_prompts.h"
 #include "commands/start_up.h"
@@ -49,9 +50,21 @@ struct CrashCase {
     const char* title;
 };
 
+// In a sanitizer build the sanitizers catch a null access, an integer division by zero and a runaway
+// recursion before any signal reaches the program's own handler.
+bool sanitizersCatch(const std::string& fault) {
+#if defined(__SANITIZE_ADDRESS__)
+    return fault == "segv" || fault == "intdiv" || fault == "stack";
+#else
+    (void)fault;
+    return false;
+#endif
+}
+
 class CrashHandler : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashHandler, ShowsTheFaultsBoxAndExitsWithOne) {
+    if (sanitizersCatch(GetParam().fault)) GTEST_SKIP() << "the sanitizers handle this fault first";
     const std::filesystem::path record = test::freshDir("crash") / "box.txt";
     const test::CommandResult result =
         test::run({"env", std::string("SONDEL_CRASH_TEST=") + GetParam().fault, "SONDEL_CRASH_BOX_RECORD=" + record.string(),

@@ -99,10 +99,11 @@ TEST_F(MixWindowTest, ProjectChangesReachTheTimeline) {
     mix.removeTrackHeader(6);
     EXPECT_EQ(mix.trackCount(), 6);
 
+    // Clearing tells the timeline nothing: it is rebuilt at once, before its windows are used again.
     project.clear();
-    project.addTrack();
-    project.addTrack();
     mix.rebuildWindows(project);
+    project.addTrack();
+    project.addTrack();
     EXPECT_EQ(mix.trackCount(), 2);
     EXPECT_EQ(mix.trackHeaderAt(1)->objectName(), "id501");
     EXPECT_TRUE(mix.clipWindows().empty());
