@@ -40,6 +40,10 @@ public:
     void setPunchIn();
     void setPunchOut();
     void clearPunchMarks();
+    // The fade point commands on the selected clip; each change is marked and taken into the history.
+    void addFadePoint();
+    void deleteFadePoint();
+    void editFadePoint();
 
 private:
     // Runs restore on the history with the timeline's clip windows out of the way.
@@ -55,6 +59,8 @@ private:
     bool toggleSwitch(bool Track::*flag, bool Track::*other);
     // Rebuilds the windows so that headers and clips show a switch changed behind them.
     void showSwitches();
+    // Marks the project modified and takes a snapshot when a fade point command changed the clip.
+    void fadePointChanged(bool changed);
 
     CommandContext& c_;
 };

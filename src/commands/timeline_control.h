@@ -57,6 +57,13 @@ public:
     // Shows or hides a clip's reload button (the clip is being edited externally).
     virtual void setSourceModified(Clip& clip, bool flag) = 0;
     virtual bool sourceModified(const Clip& clip) const = 0;
+
+    // The fade point commands on the selected clip, each true when the clip's points changed: a point
+    // where the clip was last right-clicked, deleting the point under the mouse, and editing it in its
+    // dialog.
+    virtual bool addFadePointAtContextPoint() { return false; }
+    virtual bool deleteHoveredFadePoint() { return false; }
+    virtual bool editHoveredFadePoint() { return false; }
 };
 
 }  // namespace sondel

@@ -99,6 +99,7 @@ TEST_F(MixWindowTest, ProjectChangesReachTheTimeline) {
     mix.removeTrackHeader(6);
     EXPECT_EQ(mix.trackCount(), 6);
 
+    project.listener = nullptr;  // clear() frees the clips without telling; the rebuild replaces the windows
     project.clear();
     project.addTrack();
     project.addTrack();
@@ -342,11 +343,14 @@ TEST_F(MixWindowTest, ARightClickSelectsTheRowAndAsksForTheMenu) {
     ASSERT_EQ(menu.count(), 1);
     EXPECT_EQ(menu[0][0].toPoint(), QPoint(1700, 1460));
 
+    QSignalSpy clipMenu(&mix, &MixWindow::clipContextMenuRequested);
     QContextMenuEvent onClip(QContextMenuEvent::Mouse, QPoint(20, 60), QPoint(1497, 1211));
     QCoreApplication::sendEvent(&windowOf(*bass), &onClip);
     EXPECT_EQ(mix.selectedClip(), bass);
     EXPECT_EQ(mix.selectedTrack(), 1);
-    EXPECT_EQ(menu.count(), 2);
+    EXPECT_EQ(menu.count(), 1);
+    ASSERT_EQ(clipMenu.count(), 1);
+    EXPECT_EQ(clipMenu[0][0].toPoint(), QPoint(1497, 1211));
 }
 
 QRgb pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
