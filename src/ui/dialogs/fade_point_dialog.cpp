@@ -1,5 +1,7 @@
 #include "ui/dialogs/fade_point_dialog.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,18 @@ namespace {
 
 constexpr int kNameId = 80, kVolumeId = 81, kPanId = 82, kPanLabelId = 85, kVolumeLabelId = 86;
 constexpr int kPanTicks = 50;
+constexpr int kVolumeLabelWidth = 35;
+constexpr int kSmallestCaption = 8;
+constexpr int kSliderLeft = 38;
+
+// The captions sit in narrow fixed columns: a caption that does not fit takes a smaller font.
+void fitCaption(QLabel* label, int width) {
+    QFont font = label->font();
+    int pixels = QFontInfo(font).pixelSize();
+    while (pixels > kSmallestCaption && QFontMetrics(font).horizontalAdvance(label->text()) > width)
+        font.setPixelSize(--pixels);
+    label->setFont(font);
+}
 
 }  // namespace
 
@@ -45,6 +59,7 @@ FadePointDialog::FadePointDialog(const Clip& clip, FadePoint& point, QWidget* pa
     setControlId(ok_, kIdOk);
     setControlId(cancel_, kIdCancel);
     ok_->setDefault(true);
+    fitCaption(volumeLabel_, kSliderLeft - 6 - 1);  // clear of the slider's edit box
     name_->setReadOnly(true);
     name_->setText(QString::fromStdString(clip.name + "@" + hundredthsText(point.time)));
     volume_->setLevel(std::max(point.levelLeft, point.levelRight));
@@ -72,9 +87,9 @@ void FadePointDialog::resizeEvent(QResizeEvent* event) {
     DialogWindow::resizeEvent(event);
     const int lh = lineHeight(this), w = event->size().width();
     name_->setGeometry(4, 4, w - 8, lh + 2);
-    volumeLabel_->setGeometry(6, lh + 20, 35, lh + 2);
+    volumeLabel_->setGeometry(6, lh + 20, kVolumeLabelWidth, lh + 2);
     panLabel_->setGeometry(6, 2 * lh + 22, 30, lh + 17);
-    pan_->setGeometry(38, 2 * lh + 24, w - 34, lh + 15);
+    pan_->setGeometry(kSliderLeft, 2 * lh + 24, w - 34, lh + 15);
     QStyleOptionSlider option;
     option.initFrom(pan_);
     option.orientation = Qt::Horizontal;
@@ -82,7 +97,7 @@ void FadePointDialog::resizeEvent(QResizeEvent* event) {
     option.maximum = pan_->maximum();
     option.tickPosition = pan_->tickPosition();
     const QRect channel = pan_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, pan_);
-    volume_->setGeometry(38 + channel.left(), lh + 20, channel.width(), lh + 2);
+    volume_->setGeometry(kSliderLeft + channel.left(), lh + 20, channel.width(), lh + 2);
     const int half = (w - 12) / 2;
     ok_->setGeometry(6, 3 * lh + 39, half, lh + 10);
     cancel_->setGeometry(half + 8, 3 * lh + 39, half, lh + 10);
