@@ -105,7 +105,8 @@ int addEnvelopePoint(const EnvelopeFrame& f, std::vector<FadePoint>& points, int
     point.time = f.timeAt(clampX(f, x));
     setFromY(f, point, clampY(f, y));
     const auto at = std::find_if(points.begin(), points.end(), [&](const FadePoint& p) { return p.time > point.time; });
-    return static_cast<int>(points.insert(at, point) - points.begin());
+    const auto inserted = points.insert(at, point);
+    return static_cast<int>(inserted - points.begin());
 }
 
 DragBounds dragBounds(const EnvelopeFrame& f, const std::vector<FadePoint>& points, int index) {
