@@ -48,6 +48,10 @@ ClipButtons clipButtons(int width, int height, bool multiSelected) {
             {2, height - kReloadFromBottom, kClipCaptionHeight, kClipCaptionHeight - 4}};
 }
 
+bool captionButtonsFit(int width, bool multiSelected) {
+    return clipButtons(width, 0, multiSelected).lock.x >= kClipNameLeft;
+}
+
 uint8_t columnPeakByte(int64_t m) { return m < kSaturatedPeak ? static_cast<uint8_t>(m >> 10) : 255; }
 
 }  // namespace sondel::ui

@@ -45,6 +45,9 @@ struct ClipButtons {
     Placement reload;  // 401
 };
 ClipButtons clipButtons(int width, int height, bool multiSelected);
+// The caption buttons are shown only where they leave the clip icon free: from the name's first column.
+bool captionButtonsFit(int width, bool multiSelected);
+inline constexpr int kClipNameLeft = 2 + kClipCaptionHeight - 4 + 5;  // after the icon at (2, 2)
 
 // The peak byte of a column whose largest absolute sample is m: half the internal full scale fills
 // half the wave area.

@@ -65,6 +65,28 @@ IconButton* makeButton(QWidget* parent, int id, const QString& icon, const QStri
 
 void place(QWidget* w, const Placement& p) { w->setGeometry(p.x, p.y, p.width, p.height); }
 
+// A column of the caption bar's gradient, active or inactive, made once and tiled across.
+const QPixmap& captionFace(bool active) {
+    static const auto make = [](const QColor& top, const QColor& bottom) {
+        QPixmap face(1, kClipCaptionHeight);
+        QPainter painter(&face);
+        QLinearGradient gradient(0, 0, 0, kClipCaptionHeight);
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
+        painter.fillRect(face.rect(), gradient);
+        return face;
+    };
+    static const QPixmap activeFace = make(kActiveCaptionTop, kActiveCaptionBottom);
+    static const QPixmap inactiveFace = make(kInactiveCaptionTop, kInactiveCaptionBottom);
+    return active ? activeFace : inactiveFace;
+}
+
+// The clip icon at caption size, drawn once for all clip windows.
+const QPixmap& clipIcon() {
+    static const QPixmap icon = resourceIcon(QStringLiteral("icons/18")).pixmap(kIconSize, kIconSize);
+    return icon;
+}
+
 }  // namespace
 
 ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
@@ -132,6 +154,9 @@ void ClipWindow::placeButtons() {
     place(closeButton_, places.close);
     place(lockButton_, places.lock);
     place(reloadButton_, places.reload);
+    const bool fit = captionButtonsFit(width(), multiSelected_);
+    closeButton_->setVisible(fit);
+    lockButton_->setVisible(fit);
 }
 
 int32_t ClipWindow::timeToX(int32_t ms) const { return clipTimeToX(clip_.start, clipLength(clip_), pixelWidth_, ms); }
@@ -152,6 +177,7 @@ void ClipWindow::repaintColumns(int32_t from, int32_t to) {
 void ClipWindow::dropPeaks() {
     peaks_.reset();
     peakCache_.clear();
+    waveCacheStale_ = true;
 }
 
 void ClipWindow::refreshPeakCache() {
@@ -159,6 +185,7 @@ void ClipWindow::refreshPeakCache() {
     if (static_cast<int>(peakCache_.size()) == columns) return;
     if (!peaks_) peaks_.emplace(clip_.audio);
     peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns);
+    waveCacheStale_ = true;
 }
 
 // --- painting ---
@@ -182,53 +209,71 @@ void ClipWindow::paintFrameAndCaption(QPainter& painter) {
     painter.fillRect(0, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(w - kClipBorder, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(0, h - kClipBorder, w, kClipBorder, frame);
-    QLinearGradient caption(0, 0, 0, kCaptionHeight);
-    caption.setColorAt(0, selected_ ? kActiveCaptionTop : kInactiveCaptionTop);
-    caption.setColorAt(1, selected_ ? kActiveCaptionBottom : kInactiveCaptionBottom);
-    painter.fillRect(0, 0, w, kCaptionHeight, caption);
-    resourceIcon(QStringLiteral("icons/18")).paint(&painter, 2, 2, kIconSize, kIconSize);
-    QFont font = painter.font();
+    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name) {
+        captionCache_ = QPixmap(w, kCaptionHeight);
+        QPainter caption(&captionCache_);
+        paintCaption(caption);
+        captionSelected_ = selected_;
+        captionName_ = clip_.name;
+    }
+    painter.drawPixmap(0, 0, captionCache_);
+}
+
+// The caption bar's gradient, the clip icon and the name, made once per size, look and name.
+void ClipWindow::paintCaption(QPainter& painter) const {
+    const int w = width();
+    painter.drawTiledPixmap(0, 0, w, kCaptionHeight, captionFace(selected_));
+    if (!clipIcon().isNull()) painter.drawPixmap(2, 2, kIconSize, kIconSize, clipIcon());
+    QFont font = this->font();
     font.setPixelSize(kCaptionFontPixels);
     font.setWeight(QFont::ExtraBold);
     painter.setFont(font);
     painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
-    const int nameLeft = 2 + kIconSize + 5;
-    painter.drawText(QRect(nameLeft, 2, w - 8 - nameLeft, kCaptionHeight - 2), Qt::TextWordWrap,
+    painter.drawText(QRect(kClipNameLeft, 2, w - 8 - kClipNameLeft, kCaptionHeight - 2), Qt::TextWordWrap,
                      QString::fromStdString(clip_.name));
 }
 
-// Background above and below, the wave around the centre line; the columns of the time selection in
-// the clip's selection colours, all of it grey on a muted track.
-void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
+// Columns first..last of the wave area: the background and each column's wave around the centre line,
+// drawn at x - shift.
+void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
+                                  const QColor& wave) const {
     const WaveArea area = waveAreaOf(height());
     const int top = area.top, bottom = height() - 4, centre = waveCentre(height());
-    const int first = std::max(rect.left(), kClipBorder), last = std::min(rect.right(), width() - 4);
-    if (first > last || bottom < top) return;
-    refreshPeakCache();
-    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
-    auto inSelection = [&](int x) { return !mutedTrack_ && selTo > selFrom && selFrom <= x && x <= selTo; };
-    const QColor background = mutedTrack_ ? kMutedBackground : kBackground;
-    const QColor wave = mutedTrack_ ? kMutedWave : kWave;
-    const QColor selectedBackground = clipColor(clip_, "Selected Background");
-    const QColor selectedWave = clipColor(clip_, "Selected Wave");
-    // Runs of columns with the same reach and colours are filled as one rectangle.
-    for (int x = first; x <= last;) {
+    painter.fillRect(QRect(QPoint(first - shift, top), QPoint(last - shift, bottom)), background);
+    std::vector<QLine> lines;
+    lines.reserve(static_cast<size_t>(last - first + 1));
+    for (int x = first; x <= last; ++x) {
         const size_t column = static_cast<size_t>(x - kClipBorder);
         const int reach = column < peakCache_.size() ? peakReach(peakCache_[column], area.height) : 0;
-        const bool selectedColumn = inSelection(x);
-        int end = x + 1;
-        while (end <= last) {
-            const size_t c = static_cast<size_t>(end - kClipBorder);
-            const int r = c < peakCache_.size() ? peakReach(peakCache_[c], area.height) : 0;
-            if (r != reach || inSelection(end) != selectedColumn) break;
-            ++end;
-        }
-        const QRect columns(QPoint(x, top), QPoint(end - 1, bottom));
-        painter.fillRect(columns, selectedColumn ? selectedBackground : background);
-        painter.fillRect(QRect(QPoint(x, std::max(centre - reach, top)), QPoint(end - 1, std::min(centre + reach, bottom))),
-                         selectedColumn ? selectedWave : wave);
-        x = end;
+        lines.emplace_back(x - shift, std::max(centre - reach, top), x - shift, std::min(centre + reach, bottom));
     }
+    painter.setPen(wave);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+// The wave area comes from a picture of the whole span, made again only when the waveform, the shading or
+// the size changed; the columns of the time selection are drawn over it in the clip's selection colours.
+void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
+    const int top = kCaptionHeight, bottom = height() - 4, lastColumn = width() - 4;
+    const int first = std::max(rect.left(), kClipBorder), last = std::min(rect.right(), lastColumn);
+    if (first > last || bottom < top) return;
+    refreshPeakCache();
+    const QSize size(lastColumn - kClipBorder + 1, bottom + 1);
+    if (waveCache_.size() != size || waveCacheMuted_ != mutedTrack_ || waveCacheStale_) {
+        waveCache_ = QPixmap(size);
+        QPainter cache(&waveCache_);
+        paintWaveColumns(cache, kClipBorder, lastColumn, kClipBorder, mutedTrack_ ? kMutedBackground : kBackground,
+                         mutedTrack_ ? kMutedWave : kWave);
+        waveCacheMuted_ = mutedTrack_;
+        waveCacheStale_ = false;
+    }
+    const QRect damaged(QPoint(first, top), QPoint(last, bottom));
+    painter.drawPixmap(damaged, waveCache_, damaged.translated(-kClipBorder, 0));
+    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
+    if (mutedTrack_ || selTo <= selFrom) return;
+    const int selFirst = std::max(first, selFrom), selLast = std::min(last, selTo);
+    if (selFirst <= selLast)
+        paintWaveColumns(painter, selFirst, selLast, 0, clipColor(clip_, "Selected Background"), clipColor(clip_, "Selected Wave"));
 }
 
 void ClipWindow::paintEnvelope(QPainter& painter) {
@@ -245,11 +290,13 @@ void ClipWindow::paintEnvelope(QPainter& painter) {
         painter.fillRect(v.x - kMarker / 2, v.y - kMarker / 2, kMarker, kMarker, selected_ ? Qt::white : Qt::darkGray);
 }
 
+// Every other pixel of the column, as points (stroking a dashed pen is slow).
 void ClipWindow::paintDottedLine(QPainter& painter, int x, const QColor& color) {
-    QPen pen(color);
-    pen.setDashPattern({1, 1});
-    painter.setPen(pen);
-    painter.drawLine(x, 0, x, height() - 1);
+    std::vector<QPoint> dots;
+    dots.reserve(static_cast<size_t>(height() / 2 + 1));
+    for (int y = 0; y < height(); y += 2) dots.emplace_back(x, y);
+    painter.setPen(color);
+    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
 }
 
 // A black line over the wave area with a triangle standing on its foot and one hanging from its top.

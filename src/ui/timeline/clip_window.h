@@ -3,8 +3,10 @@
 // selection and the punch marks; it trims the clip by its edges and edits its fade points.
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "project/project.h"
@@ -98,7 +100,10 @@ private:
     void refreshPeakCache();
 
     void paintFrameAndCaption(QPainter& painter);
+    void paintCaption(QPainter& painter) const;
     void paintWave(QPainter& painter, const QRect& rect);
+    void paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
+                          const QColor& wave) const;
     void paintEnvelope(QPainter& painter);
     void paintDottedLine(QPainter& painter, int x, const QColor& color);
     void paintPunchMark(QPainter& painter, int32_t ms);
@@ -117,6 +122,13 @@ private:
     double grabRatio_ = 0;
     std::optional<ClipPeaks> peaks_;
     std::vector<uint8_t> peakCache_;
+    // Pictures of the caption bar and of the wave area, drawn again only when what they show changed.
+    QPixmap captionCache_;
+    bool captionSelected_ = false;
+    std::string captionName_;
+    QPixmap waveCache_;
+    bool waveCacheMuted_ = false;
+    bool waveCacheStale_ = true;
     int32_t anchor_ = 0;
     bool hoverCaption_ = false;
     bool hoverEdge_ = false;

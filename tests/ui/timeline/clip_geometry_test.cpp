@@ -64,6 +64,11 @@ TEST(ClipButtons, SitInTheCaptionAndAtTheFoot) {
     const ClipButtons grouped = clipButtons(256, 148, true);  // room for the corner handle
     EXPECT_EQ(grouped.close, (Placement{232, 1, 17, 15}));
     EXPECT_EQ(grouped.lock, (Placement{216, 1, 17, 15}));
+    // A clip too narrow for both caption buttons beside its icon shows neither.
+    EXPECT_FALSE(captionButtonsFit(53, false));
+    EXPECT_TRUE(captionButtonsFit(54, false));
+    EXPECT_FALSE(captionButtonsFit(59, true));
+    EXPECT_TRUE(captionButtonsFit(60, true));
 }
 
 TEST(ColumnPeaks, SaturateFromHalfTheInternalFullScale) {
