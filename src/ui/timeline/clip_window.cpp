@@ -364,6 +364,11 @@ void ClipWindow::mouseMove(int x, int y) {
     updateHover(x, y);
 }
 
+// The tooltip goes with the mouse; the point stays the hovered one for the menu opened over it.
+void ClipWindow::mouseLeave() {
+    if (hoverPoint_ && !draggingPoint_) mixWindow_.hideTip();
+}
+
 void ClipWindow::updateHover(int x, int y) {
     if (0 <= y && y <= kCaptionHeight) {
         clearPointHover();

@@ -72,6 +72,7 @@ protected:
     void leftDown(int x, int y) override;
     void mouseMove(int x, int y) override;
     void leftUp(int x, int y) override;
+    void mouseLeave() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

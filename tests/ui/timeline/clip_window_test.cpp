@@ -279,6 +279,11 @@ TEST_F(ClipWindowTest, HoveringAPointShowsItsValueAndTime) {
     EXPECT_EQ(timeline.mix.hoverPointIndex(), 0);
     EXPECT_TRUE(timeline.mix.tipShown());
     EXPECT_EQ(timeline.mix.tipText(), "(-6dB, 0:00:01.81)");  // x 406 of the timeline: 1808 ms
+    QEvent leave(QEvent::Leave);  // to a menu opened over the point: the tip goes, the point stays hovered
+    QCoreApplication::sendEvent(&window(), &leave);
+    EXPECT_FALSE(timeline.mix.tipShown());
+    EXPECT_EQ(window().hoverPointIndex(), 0);
+    hoverAt({104, 110});
     QTest::mouseMove(&window(), {120, 110});
     EXPECT_EQ(window().hoverPointIndex(), -1);
     EXPECT_FALSE(timeline.mix.tipShown());
