@@ -172,4 +172,22 @@ void EditCommands::clearPunchMarks() {
     });
 }
 
+void EditCommands::fadePointChanged(bool changed) {
+    if (!changed) return;
+    c_.markModified();
+    c_.takeSnapshot();
+}
+
+void EditCommands::addFadePoint() {
+    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.addFadePointAtContextPoint());
+}
+
+void EditCommands::deleteFadePoint() {
+    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.deleteHoveredFadePoint());
+}
+
+void EditCommands::editFadePoint() {
+    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.editHoveredFadePoint());
+}
+
 }  // namespace sondel

@@ -41,6 +41,10 @@ public:
     void setPunchIn();
     void setPunchOut();
     void clearPunchMarks();
+    // The fade point commands on the selected clip; each change is marked and taken into the history.
+    void addFadePoint();
+    void deleteFadePoint();
+    void editFadePoint();
 
 private:
     // Runs restore on the history with the timeline's clip windows out of the way.
@@ -56,6 +60,8 @@ private:
     void toggleSwitch(SwitchChanges (*toggle)(Project&, Track&));
     // Every header and the shading of every track's clips show the switches as they are now.
     void showSwitches();
+    // Marks the project modified and takes a snapshot when a fade point command changed the clip.
+    void fadePointChanged(bool changed);
 
     CommandContext& c_;
 };

@@ -62,6 +62,13 @@ public:
     virtual void refreshTrack(int index) = 0;
     // Opens the effect chain dialog of a track, or brings it to the front when it is open.
     virtual void openEffectChain(int index) = 0;
+
+    // The fade point commands on the selected clip, each true when the clip's points changed: a point
+    // where the clip was last right-clicked, deleting the point under the mouse, and editing it in its
+    // dialog.
+    virtual bool addFadePointAtContextPoint() { return false; }
+    virtual bool deleteHoveredFadePoint() { return false; }
+    virtual bool editHoveredFadePoint() { return false; }
 };
 
 }  // namespace sondel

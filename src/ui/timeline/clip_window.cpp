@@ -2,12 +2,18 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
+#include "project/clip_store.h"
+#include "shell/prompts.h"
+#include "shell/settings_store.h"
+#include "ui/controls/icon_button.h"
+#include "ui/dialogs/fade_point_dialog.h"
+#include "ui/resource_images.h"
 #include "ui/timeline/mix_window.h"
-#include "ui/timeline/timeline_geometry.h"
 
 namespace sondel::ui {
 
@@ -15,33 +21,92 @@ namespace {
 
 constexpr const char* kLockedMessage = "This clip has been locked. Please unlock before moving it.";
 constexpr const char* kTitle = "Sondel";
+constexpr const char* kTrimQuestion = "Are you sure you want to trim the selected region?";
+constexpr const char* kTrimTitle = "Confirm trim operation";
+constexpr const char* kTrimCheck = "Please do not show this message again.";
+
+constexpr int kCloseId = 400, kReloadId = 401, kLockId = 402;
 
 const QColor kActiveFrame(54, 110, 178);
 const QColor kInactiveFrame(150, 158, 170);
+const QColor kActiveCaptionTop(78, 140, 214), kActiveCaptionBottom(42, 96, 168);
+const QColor kInactiveCaptionTop(206, 212, 222), kInactiveCaptionBottom(172, 180, 192);
 const QColor kInactiveCaptionText(24, 24, 24);
 const QColor kBackground(196, 212, 238);
 const QColor kWave(63, 130, 217);
 const QColor kMutedBackground(134, 134, 134);
 const QColor kMutedWave(200, 200, 200);
-const QColor kSelectedBackground(40, 90, 180);
-const QColor kSelectedWave(115, 235, 115);
+const QColor kSelectedEnvelope(255, 255, 17);
 constexpr int kCaptionFontPixels = 13;
-constexpr int kNameLeft = 5;
+constexpr int kIconSize = kClipCaptionHeight - 4;
 constexpr int kHandle = 8;
 constexpr int kPunchBase = 8;
 constexpr int kPunchHeight = 10;
+constexpr int kMarker = 6;
+constexpr int kTrimMargin = 5;
+constexpr int kDragMarginLeft = 5, kDragMarginRight = 8, kDragExtraHeight = 6;
 
 QColor colorOf(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-uint32_t cursorColorOf(const Clip& clip) {
+QColor clipColor(const Clip& clip, std::string_view label) {
     const auto it = std::find_if(clip.colors.begin(), clip.colors.end(),
-                                 [](const ClipColor& c) { return std::string_view(c.label) == "Cursor"; });
-    return it != clip.colors.end() ? it->color : kDefaultClipColors.back().color;
+                                 [&](const ClipColor& c) { return std::string_view(c.label) == label; });
+    return colorOf(it != clip.colors.end() ? it->color : 0);
+}
+
+IconButton* makeButton(QWidget* parent, int id, const QString& icon, const QString& tip) {
+    auto* button = new IconButton(IconButton::Layout::Centred, parent);
+    button->setObjectName(QStringLiteral("id%1").arg(id));
+    button->setIcon(resourceIcon(icon));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void place(QWidget* w, const Placement& p) { w->setGeometry(p.x, p.y, p.width, p.height); }
+
+// A column of the caption bar's gradient, active or inactive, made once and tiled across.
+const QPixmap& captionFace(bool active) {
+    static const auto make = [](const QColor& top, const QColor& bottom) {
+        QPixmap face(1, kClipCaptionHeight);
+        QPainter painter(&face);
+        QLinearGradient gradient(0, 0, 0, kClipCaptionHeight);
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
+        painter.fillRect(face.rect(), gradient);
+        return face;
+    };
+    static const QPixmap activeFace = make(kActiveCaptionTop, kActiveCaptionBottom);
+    static const QPixmap inactiveFace = make(kInactiveCaptionTop, kInactiveCaptionBottom);
+    return active ? activeFace : inactiveFace;
+}
+
+// The clip icon at caption size, drawn once for all clip windows.
+const QPixmap& clipIcon() {
+    static const QPixmap icon = resourceIcon(QStringLiteral("icons/18")).pixmap(kIconSize, kIconSize);
+    return icon;
 }
 
 }  // namespace
 
-ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow) : CustomWindow(&mixWindow), clip_(clip), mixWindow_(mixWindow) {}
+ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
+    : CustomWindow(&mixWindow),
+      TimeView(),
+      clip_(clip),
+      mixWindow_(mixWindow),
+      closeButton_(makeButton(this, kCloseId, QStringLiteral("icons/103"), QStringLiteral("Close"))),
+      lockButton_(makeButton(this, kLockId, QStringLiteral("icons/17"), QStringLiteral("Lock/ Unlock this clip"))),
+      reloadButton_(makeButton(this, kReloadId, QStringLiteral("icons/9"),
+                               QStringLiteral("This clip may has been modified from outside, click here to reload."))) {
+    reloadButton_->hide();
+    lockButton_->setIcon(resourceIcon(clip_.locked ? QStringLiteral("icons/10") : QStringLiteral("icons/17")));
+    lockButton_->setPressedLook(clip_.locked);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.deleteClipRequest(&clip_); });
+    connect(reloadButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.reloadClipRequest(&clip_); });
+    connect(lockButton_, &QPushButton::clicked, this, &ClipWindow::toggleLock);
+}
+
+// --- state ---
 
 void ClipWindow::setSelected(bool selected) {
     selected_ = selected;
@@ -51,11 +116,14 @@ void ClipWindow::setSelected(bool selected) {
 void ClipWindow::setMultiSelected(bool multiSelected) {
     if (multiSelected_ == multiSelected) return;
     multiSelected_ = multiSelected;
+    placeButtons();
     update();
 }
 
 void ClipWindow::setSourceModified(bool sourceModified) {
     sourceModified_ = sourceModified;
+    reloadButton_->setVisible(sourceModified);
+    if (!sourceModified) dropPeaks();
     update();
 }
 
@@ -64,67 +132,181 @@ void ClipWindow::setMutedTrack(bool muted) {
     update();
 }
 
+void ClipWindow::toggleLock() {
+    clip_.locked = !clip_.locked;
+    refreshLockButton();
+    lockButton_->setToolTip(clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
+    emit mixWindow_.projectChanged();
+}
+
+void ClipWindow::refreshLockButton() {
+    lockButton_->setIcon(resourceIcon(clip_.locked ? QStringLiteral("icons/10") : QStringLiteral("icons/17")));
+    lockButton_->setPressedLook(clip_.locked);
+}
+
+void ClipWindow::resizeEvent(QResizeEvent* event) {
+    CustomWindow::resizeEvent(event);
+    placeButtons();
+}
+
+void ClipWindow::placeButtons() {
+    const ClipButtons places = clipButtons(width(), height(), multiSelected_);
+    place(closeButton_, places.close);
+    place(lockButton_, places.lock);
+    place(reloadButton_, places.reload);
+    const bool fit = captionButtonsFit(width(), multiSelected_);
+    closeButton_->setVisible(fit);
+    lockButton_->setVisible(fit);
+}
+
 int32_t ClipWindow::timeToX(int32_t ms) const { return clipTimeToX(clip_.start, clipLength(clip_), pixelWidth_, ms); }
 
 int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x); }
+
+EnvelopeFrame ClipWindow::envelopeFrame() const {
+    return {clip_.start, clipLength(clip_), pixelWidth_, width(), height(), mixWindow_.panEnvelope()};
+}
 
 void ClipWindow::repaintColumns(int32_t from, int32_t to) {
     if (to < 0 || from >= width()) return;
     update(QRect(from, 0, to - from + 1, height()));
 }
 
+// --- peaks ---
+
+void ClipWindow::dropPeaks() {
+    peaks_.reset();
+    peakCache_.clear();
+    waveCacheStale_ = true;
+}
+
+void ClipWindow::refreshPeakCache() {
+    const int columns = std::max(pixelWidth_, 1);
+    if (static_cast<int>(peakCache_.size()) == columns) return;
+    if (!peaks_) peaks_.emplace(clip_.audio);
+    peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns);
+    waveCacheStale_ = true;
+}
+
+// --- painting ---
+
 void ClipWindow::paint(QPainter& painter, const QRect& rect) {
     if (!isEnabled()) return painter.fillRect(rect, Qt::gray);
-    painter.fillRect(rect, selected_ ? kActiveFrame : kInactiveFrame);
-    const QRect caption(0, 0, width(), kCaptionHeight);
-    if (rect.intersects(caption)) {
-        QFont font = painter.font();
-        font.setPixelSize(kCaptionFontPixels);
-        font.setWeight(QFont::ExtraBold);
-        painter.setFont(font);
-        painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
-        painter.drawText(QRect(kNameLeft, 2, width() - 8 - kNameLeft, kCaptionHeight - 2), Qt::TextWordWrap,
-                         QString::fromStdString(clip_.name));
-    }
-    const QRect wave(QPoint(kClipBorder, kCaptionHeight), QPoint(width() - 4, height() - 4));
-    if (rect.intersects(wave)) paintWaveArea(painter, wave & rect);
+    painter.setClipRect(rect);
+    paintFrameAndCaption(painter);
+    paintWave(painter, rect);
+    paintEnvelope(painter);
+    paintDottedLine(painter, timeToX(cursorMs()), clipColor(clip_, "Cursor"));
+    if (trimLeft_ || trimRight_) paintDottedLine(painter, trimX_, Qt::white);
+    if (clip_.punchInSet) paintPunchMark(painter, clip_.punchIn);
+    if (clip_.punchOutSet) paintPunchMark(painter, clip_.punchOut);
     if (multiSelected_) paintHandles(painter);
 }
 
-// The time span: shaded by track mute and selection, with the centre line, the cursor and punch marks.
-void ClipWindow::paintWaveArea(QPainter& painter, const QRect& area) {
-    painter.save();
-    painter.setClipRect(area);
-    const QColor background = mutedTrack_ ? kMutedBackground : kBackground;
-    const QColor wave = mutedTrack_ ? kMutedWave : kWave;
-    const QRect full(QPoint(kClipBorder, kCaptionHeight), QPoint(width() - 4, height() - 4));
-    painter.fillRect(area, background);
-    const int centre = kCaptionHeight + (height() - kCaptionHeight - kClipBorder) / 2;
-    painter.fillRect(QRect(area.left(), centre, area.width(), 1), wave);
-    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
-    if (selTo > selFrom) {
-        const QRect selection = QRect(QPoint(selFrom, full.top()), QPoint(selTo, full.bottom())) & area;
-        painter.fillRect(selection, kSelectedBackground);
-        painter.fillRect(QRect(selection.left(), centre, selection.width(), 1), kSelectedWave);
+void ClipWindow::paintFrameAndCaption(QPainter& painter) {
+    const int w = width(), h = height();
+    const QColor frame = selected_ ? kActiveFrame : kInactiveFrame;
+    painter.fillRect(0, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
+    painter.fillRect(w - kClipBorder, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
+    painter.fillRect(0, h - kClipBorder, w, kClipBorder, frame);
+    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name) {
+        captionCache_ = QPixmap(w, kCaptionHeight);
+        QPainter caption(&captionCache_);
+        paintCaption(caption);
+        captionSelected_ = selected_;
+        captionName_ = clip_.name;
     }
-    QPen cursorPen(colorOf(cursorColorOf(clip_)));
-    cursorPen.setDashPattern({1, 1});
-    painter.setPen(cursorPen);
-    const int32_t cursorX = timeToX(cursorMs());
-    painter.drawLine(cursorX, 0, cursorX, height() - 1);
-    if (clip_.punchInSet) paintPunchMark(painter, full, clip_.punchIn);
-    if (clip_.punchOutSet) paintPunchMark(painter, full, clip_.punchOut);
-    painter.restore();
+    painter.drawPixmap(0, 0, captionCache_);
 }
 
-// A black line over the span with a triangle standing on its foot and one hanging from its top.
-void ClipWindow::paintPunchMark(QPainter& painter, const QRect& area, int32_t ms) {
+// The caption bar's gradient, the clip icon and the name, made once per size, look and name.
+void ClipWindow::paintCaption(QPainter& painter) const {
+    const int w = width();
+    painter.drawTiledPixmap(0, 0, w, kCaptionHeight, captionFace(selected_));
+    if (!clipIcon().isNull()) painter.drawPixmap(2, 2, kIconSize, kIconSize, clipIcon());
+    QFont font = this->font();
+    font.setPixelSize(kCaptionFontPixels);
+    font.setWeight(QFont::ExtraBold);
+    painter.setFont(font);
+    painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
+    painter.drawText(QRect(kClipNameLeft, 2, w - 8 - kClipNameLeft, kCaptionHeight - 2), Qt::TextWordWrap,
+                     QString::fromStdString(clip_.name));
+}
+
+// Columns first..last of the wave area: the background and each column's wave around the centre line,
+// drawn at x - shift.
+void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
+                                  const QColor& wave) const {
+    const WaveArea area = waveAreaOf(height());
+    const int top = area.top, bottom = height() - 4, centre = waveCentre(height());
+    painter.fillRect(QRect(QPoint(first - shift, top), QPoint(last - shift, bottom)), background);
+    std::vector<QLine> lines;
+    lines.reserve(static_cast<size_t>(last - first + 1));
+    for (int x = first; x <= last; ++x) {
+        const size_t column = static_cast<size_t>(x - kClipBorder);
+        const int reach = column < peakCache_.size() ? peakReach(peakCache_[column], area.height) : 0;
+        lines.emplace_back(x - shift, std::max(centre - reach, top), x - shift, std::min(centre + reach, bottom));
+    }
+    painter.setPen(wave);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+// The wave area comes from a picture of the whole span, made again only when the waveform, the shading or
+// the size changed; the columns of the time selection are drawn over it in the clip's selection colours.
+void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
+    const int top = kCaptionHeight, bottom = height() - 4, lastColumn = width() - 4;
+    const int first = std::max(rect.left(), kClipBorder), last = std::min(rect.right(), lastColumn);
+    if (first > last || bottom < top) return;
+    refreshPeakCache();
+    const QSize size(lastColumn - kClipBorder + 1, bottom + 1);
+    if (waveCache_.size() != size || waveCacheMuted_ != mutedTrack_ || waveCacheStale_) {
+        waveCache_ = QPixmap(size);
+        QPainter cache(&waveCache_);
+        paintWaveColumns(cache, kClipBorder, lastColumn, kClipBorder, mutedTrack_ ? kMutedBackground : kBackground,
+                         mutedTrack_ ? kMutedWave : kWave);
+        waveCacheMuted_ = mutedTrack_;
+        waveCacheStale_ = false;
+    }
+    const QRect damaged(QPoint(first, top), QPoint(last, bottom));
+    painter.drawPixmap(damaged, waveCache_, damaged.translated(-kClipBorder, 0));
+    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
+    if (mutedTrack_ || selTo <= selFrom) return;
+    const int selFirst = std::max(first, selFrom), selLast = std::min(last, selTo);
+    if (selFirst <= selLast)
+        paintWaveColumns(painter, selFirst, selLast, 0, clipColor(clip_, "Selected Background"), clipColor(clip_, "Selected Wave"));
+}
+
+void ClipWindow::paintEnvelope(QPainter& painter) {
+    const EnvelopeFrame frame = envelopeFrame();
+    const std::vector<EnvelopeVertex> vertices = envelopeVertices(frame, clip_.fadePoints);
+    painter.setPen(selected_ ? kSelectedEnvelope : QColor(Qt::black));
+    QPoint from(kClipBorder, neutralY(frame));
+    for (const EnvelopeVertex& v : vertices) {
+        painter.drawLine(from, QPoint(v.x, v.y));
+        from = QPoint(v.x, v.y);
+    }
+    painter.drawLine(from, QPoint(width(), from.y()));
+    for (const EnvelopeVertex& v : vertices)
+        painter.fillRect(v.x - kMarker / 2, v.y - kMarker / 2, kMarker, kMarker, selected_ ? Qt::white : Qt::darkGray);
+}
+
+// Every other pixel of the column, as points (stroking a dashed pen is slow).
+void ClipWindow::paintDottedLine(QPainter& painter, int x, const QColor& color) {
+    std::vector<QPoint> dots;
+    dots.reserve(static_cast<size_t>(height() / 2 + 1));
+    for (int y = 0; y < height(); y += 2) dots.emplace_back(x, y);
+    painter.setPen(color);
+    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+}
+
+// A black line over the wave area with a triangle standing on its foot and one hanging from its top.
+void ClipWindow::paintPunchMark(QPainter& painter, int32_t ms) {
     const int x = timeToX(ms);
-    painter.fillRect(QRect(x, area.top(), 1, area.height()), Qt::black);
+    const int top = kCaptionHeight, bottom = height() - kClipBorder;
+    painter.fillRect(QRect(x, top, 1, bottom - top), Qt::black);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     const int half = kPunchBase / 2;
-    const int bottom = area.bottom() + 1, top = area.top();
     const QPoint foot[3] = {{x - half, bottom}, {x + half, bottom}, {x, bottom - kPunchHeight}};
     const QPoint head[3] = {{x - half, top}, {x + half, top}, {x, top + kPunchHeight}};
     painter.drawPolygon(foot, 3);
@@ -142,6 +324,8 @@ void ClipWindow::paintHandles(QPainter& painter) {
         for (int j = 0; j < 3; ++j)
             if (i != 1 || j != 1) painter.drawRect(xs[i] - half, ys[j] - half, kHandle - 1, kHandle - 1);
 }
+
+// --- mouse ---
 
 bool ClipWindow::forwardedToTimeline(QMouseEvent* event) {
     if (!mixWindow_.movingClip()) return false;
@@ -168,27 +352,63 @@ void ClipWindow::mouseReleaseEvent(QMouseEvent* event) {
     CustomWindow::mouseReleaseEvent(event);
 }
 
-void ClipWindow::leftDown(int x, int y) {
-    lockShown_ = false;
-    inCaption_ = 0 <= y && y <= kCaptionHeight;
-    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        setMultiSelected(true);
-        mixWindow_.groupSelectedClip();
+void ClipWindow::mouseMove(int x, int y) {
+    if (draggingPoint_) return dragPoint(x, y);
+    const bool onlyLeft = buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier;
+    if (onlyLeft && moving_ && 1 <= y && y < kCaptionHeight - 1) return dragCaption(x);
+    if (trimLeft_ || trimRight_) return moveTrimLine(x);
+    if (selecting_) {
+        if (y > kCaptionHeight) return extendSelection(x);
         return;
     }
-    if (!selected_ && 1 <= y && y < kCaptionHeight) return mixWindow_.selectClipWindow(this, true);
-    if (inCaption_) return;
-    anchor_ = xToTime(x);
-    setCursorMs(anchor_);
-    setSelectionStartMs(anchor_);
-    setSelectionEndMs(anchor_);
-    selecting_ = true;
+    updateHover(x, y);
 }
 
-void ClipWindow::mouseMove(int x, int y) {
-    const bool onlyLeft = buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier;
-    if (onlyLeft && 1 <= y && y < kCaptionHeight - 1) return dragCaption(x);
-    if (selecting_) extendSelection(x);
+// The tooltip goes with the mouse; the point stays the hovered one for the menu opened over it.
+void ClipWindow::mouseLeave() {
+    if (hoverPoint_ && !draggingPoint_) mixWindow_.hideTip();
+}
+
+void ClipWindow::updateHover(int x, int y) {
+    if (0 <= y && y <= kCaptionHeight) {
+        clearPointHover();
+        hoverEdge_ = false;
+        hoverCaption_ = true;
+        setCursor(Qt::SizeAllCursor);
+        return;
+    }
+    hoverCaption_ = false;
+    if (edgeAt(x, width()) != ClipEdge::None) {
+        clearPointHover();
+        hoverEdge_ = true;
+        setCursor(Qt::SizeHorCursor);
+        return;
+    }
+    hoverEdge_ = false;
+    const int hit = pointAt(envelopeFrame(), clip_.fadePoints, x, y);
+    if (hit < 0) {
+        clearPointHover();
+        unsetCursor();
+        return;
+    }
+    hoverPointIndex_ = hit;
+    if (hoverPoint_) return;
+    hoverPoint_ = true;
+    showPointTip(pointValue(envelopeFrame(), clip_.fadePoints[static_cast<size_t>(hit)]), QPoint(x, y));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClipWindow::clearPointHover() {
+    if (hoverPoint_) mixWindow_.hideTip();
+    hoverPoint_ = false;
+    hoverPointIndex_ = -1;
+}
+
+void ClipWindow::showPointTip(int value, QPoint at) {
+    if (mixWindow_.panEnvelope())
+        mixWindow_.showPanTip(*this, value, at);
+    else
+        mixWindow_.showVolumeTip(*this, value, at);
 }
 
 void ClipWindow::dragCaption(int x) {
@@ -198,8 +418,47 @@ void ClipWindow::dragCaption(int x) {
         return;
     }
     grabRatio_ = width() > 0 ? static_cast<double>(x) / width() : 0;
-    selecting_ = false;
     mixWindow_.startClipMove();
+}
+
+void ClipWindow::leftDown(int x, int y) {
+    lockShown_ = false;
+    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        setMultiSelected(true);
+        mixWindow_.groupSelectedClip();
+        return;
+    }
+    if (!selected_ && 1 <= y && y < kCaptionHeight) {
+        moving_ = true;  // a drag that goes on from here moves the clip
+        return mixWindow_.selectClipWindow(this, true);
+    }
+    updateHover(x, y);
+    if (hoverCaption_) {
+        moving_ = true;
+    } else if (hoverEdge_) {
+        trimLeft_ = edgeAt(x, width()) == ClipEdge::Left;
+        trimRight_ = !trimLeft_;
+        trimX_ = x;
+    } else if (hoverPoint_) {
+        mixWindow_.selectClipWindow(this, true);
+        draggingPoint_ = true;
+    } else {
+        beginSelection(x, y);
+    }
+}
+
+void ClipWindow::beginSelection(int x, int y) {
+    anchor_ = xToTime(x);
+    setCursorMs(anchor_);
+    setSelectionStartMs(anchor_);
+    setSelectionEndMs(anchor_);
+    selecting_ = true;
+    const EnvelopeFrame frame = envelopeFrame();
+    if (!onEnvelopeLine(frame, clip_.fadePoints, x, y)) return;
+    addEnvelopePoint(frame, clip_.fadePoints, x, y);
+    update();
+    emit mixWindow_.projectChanged();
+    emit mixWindow_.fadePointAdded();
 }
 
 void ClipWindow::extendSelection(int x) {
@@ -213,25 +472,108 @@ void ClipWindow::extendSelection(int x) {
 
 void ClipWindow::leftUp(int x, int) {
     grabRatio_ = 0;
-    if (inCaption_) {
-        inCaption_ = false;
-        return;
-    }
+    moving_ = false;
+    hoverCaption_ = false;
+    if (draggingPoint_) return endPointDrag();
+    if (trimLeft_ || trimRight_) return finishTrim(x);
+    if (selecting_) return endSelection(x);
+}
+
+void ClipWindow::endSelection(int x) {
     const int32_t t = xToTime(x);
-    if (selecting_) {
-        setSelectionStartMs(std::min(anchor_, t));
-        setSelectionEndMs(std::max(anchor_, t));
-        selecting_ = false;
-    } else {
-        anchor_ = t;
-    }
+    setSelectionStartMs(std::min(anchor_, t));
+    setSelectionEndMs(std::max(anchor_, t));
+    selecting_ = false;
     setCursorMs(t);
     mixWindow_.setCursorTime(t);
 }
 
 void ClipWindow::contextMenuEvent(QContextMenuEvent* event) {
     mixWindow_.selectClipWindow(this, true);
-    mixWindow_.requestContextMenu(mapToParent(event->pos()), event->globalPos());
+    contextPoint_ = event->globalPos();
+    mixWindow_.requestClipContextMenu(mapToParent(event->pos()), event->globalPos());
+}
+
+// --- fade points ---
+
+void ClipWindow::dragPoint(int x, int y) {
+    const DragStep step = dragEnvelopePoint(envelopeFrame(), clip_.fadePoints, hoverPointIndex_, x, y);
+    showPointTip(step.value, QPoint(step.x, step.y));
+    if (step.index >= 0) hoverPointIndex_ = step.index;
+    const int left = step.bounds.lower - kDragMarginLeft, right = step.bounds.upper + kDragMarginRight;
+    update(QRect(left, kCaptionHeight, right - left + 1, waveAreaOf(height()).height + kDragExtraHeight + 1));
+}
+
+void ClipWindow::endPointDrag() {
+    hoverPointIndex_ = -1;
+    hoverPoint_ = false;
+    draggingPoint_ = false;
+    emit mixWindow_.projectChanged();
+    mixWindow_.pointDragEnd();
+}
+
+bool ClipWindow::addPointAtContextPoint() {
+    const QPoint at = mapFromGlobal(contextPoint_);
+    if (!rect().contains(at)) return false;
+    addEnvelopePoint(envelopeFrame(), clip_.fadePoints, at.x(), at.y());
+    update();
+    emit mixWindow_.projectChanged();
+    return true;
+}
+
+bool ClipWindow::deleteHoveredPoint() {
+    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    clip_.fadePoints.erase(clip_.fadePoints.begin() + hoverPointIndex_);
+    sortFadePoints(clip_.fadePoints);
+    clearPointHover();
+    update(QRect(0, kCaptionHeight, width(), height() - kCaptionHeight));
+    emit mixWindow_.projectChanged();
+    return true;
+}
+
+bool ClipWindow::editHoveredPoint() {
+    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    FadePoint& point = clip_.fadePoints[static_cast<size_t>(hoverPointIndex_)];
+    const FadePoint before = point;
+    FadePointDialog dialog(clip_, point, window());
+    if (!dialog.showModal()) return false;
+    update();
+    emit mixWindow_.projectChanged();
+    return !(point == before);
+}
+
+// --- trimming ---
+
+void ClipWindow::moveTrimLine(int x) {
+    const int old = trimX_;
+    trimX_ = x;
+    repaintColumns(std::min(old, x) - kTrimMargin, std::max(old, x) + kTrimMargin);
+}
+
+bool ClipWindow::trimConfirmed() {
+    if (!SettingsStore::getBool(settings::kSection, settings::kWarnTrimClip, true)) return true;
+    Prompts* prompts = mixWindow_.prompts();
+    if (!prompts) return true;
+    bool doNotShow = false;
+    const bool yes = prompts->askWithCheck(kTrimQuestion, kTrimTitle, kTrimCheck, doNotShow);
+    SettingsStore::setBool(settings::kSection, settings::kWarnTrimClip, !doNotShow);
+    return yes;
+}
+
+void ClipWindow::finishTrim(int x) {
+    const ClipEdge edge = trimLeft_ ? ClipEdge::Left : ClipEdge::Right;
+    hoverEdge_ = false;
+    trimLeft_ = trimRight_ = false;
+    repaintColumns(trimX_ - kTrimMargin, trimX_ + kTrimMargin);
+    if (!trimApplies(x, width()) || !trimConfirmed()) return;
+    const std::optional<FrameRange> cut = trimRange(clip_, edge, xToTime(trimX_) - clip_.start);
+    if (!cut) return;
+    deleteRange(clip_.audio, cut->from, cut->to);
+    sortFadePoints(clip_.fadePoints);
+    dropPeaks();
+    update();
+    QMetaObject::invokeMethod(&mixWindow_, [w = &mixWindow_] { w->relayout(true); }, Qt::QueuedConnection);
+    emit mixWindow_.clipTrimmed();
 }
 
 }  // namespace sondel::ui

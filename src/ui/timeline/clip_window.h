@@ -1,19 +1,30 @@
-// A clip on the timeline: a framed box with the clip's name in its caption bar, its time span below,
-// the cursor, the selection and the punch marks; grabbing the caption moves the clip.
+// A clip on the timeline: a small window with a caption (icon, name, lock and close buttons), a frame,
+// and a wave area with the waveform from the clip's peak records, its envelope, the cursor, the time
+// selection and the punch marks; it trims the clip by its edges and edits its fade points.
 #pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
+#include "ui/timeline/clip_geometry.h"
+#include "ui/timeline/clip_peaks.h"
+#include "ui/timeline/envelope_geometry.h"
 #include "ui/timeline/time_view.h"
 
 namespace sondel::ui {
 
+class IconButton;
 class MixWindow;
 
 class ClipWindow : public CustomWindow, public TimeView {
     Q_OBJECT
 public:
-    static constexpr int kCaptionHeight = 17;  // lineHeight + 7 of a window that is not a dialog
+    static constexpr int kCaptionHeight = kClipCaptionHeight;
 
     ClipWindow(Clip& clip, MixWindow& mixWindow);
 
@@ -24,9 +35,11 @@ public:
     // A member of the group that moves together; drawn with eight handles.
     bool multiSelected() const { return multiSelected_; }
     void setMultiSelected(bool multiSelected);
+    // The clip's audio may have changed outside: shows the reload button. Clearing it rebuilds the
+    // waveform from the (reloaded) audio.
     bool sourceModified() const { return sourceModified_; }
     void setSourceModified(bool sourceModified);
-    // The clip's track is muted: the clip is shaded grey.
+    // The clip's track is muted: the waveform is grey.
     bool mutedTrack() const { return mutedTrack_; }
     void setMutedTrack(bool muted);
     // The width of the clip's time span on the timeline, set at every layout.
@@ -34,7 +47,21 @@ public:
     void setPixelWidth(int pixels) { pixelWidth_ = pixels; }
     // Where the caption was grabbed, as a fraction of the width, while the clip is moved.
     double grabRatio() const { return grabRatio_; }
+    // The fade point under the mouse (index in the clip's whole list), or -1.
     int hoverPointIndex() const { return hoverPointIndex_; }
+    // Shows the lock button as the clip's lock stands (after the lock command).
+    void refreshLockButton();
+
+    // The fade point commands: true when the clip's points changed.
+    // Adds a point where the clip was last right-clicked, if that lies on the clip.
+    bool addPointAtContextPoint();
+    bool deleteHoveredPoint();
+    // Opens the "Edit Fade Point" dialog for the hovered point.
+    bool editHoveredPoint();
+
+    // The peak bytes drawn, one per column of the clip's span.
+    const std::vector<uint8_t>& peakCache() const { return peakCache_; }
+    EnvelopeFrame envelopeFrame() const;
 
 protected:
     int32_t timeToX(int32_t ms) const override;
@@ -45,33 +72,77 @@ protected:
     void leftDown(int x, int y) override;
     void mouseMove(int x, int y) override;
     void leftUp(int x, int y) override;
+    void mouseLeave() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // While the timeline moves the clip, the mouse belongs to it.
     bool forwardedToTimeline(QMouseEvent* event);
+    void placeButtons();
+    void toggleLock();
     void dragCaption(int x);
+    // The hover tests of a move that is not part of a gesture: caption, edge, fade point.
+    void updateHover(int x, int y);
+    void clearPointHover();
+    void showPointTip(int value, QPoint at);
     void extendSelection(int x);
-    void paintWaveArea(QPainter& painter, const QRect& area);
-    void paintPunchMark(QPainter& painter, const QRect& area, int32_t ms);
+    void beginSelection(int x, int y);
+    void endSelection(int x);
+    void dragPoint(int x, int y);
+    void endPointDrag();
+    void moveTrimLine(int x);
+    void finishTrim(int x);
+    bool trimConfirmed();
+    void dropPeaks();
+    void refreshPeakCache();
+
+    void paintFrameAndCaption(QPainter& painter);
+    void paintCaption(QPainter& painter) const;
+    void paintWave(QPainter& painter, const QRect& rect);
+    void paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
+                          const QColor& wave) const;
+    void paintEnvelope(QPainter& painter);
+    void paintDottedLine(QPainter& painter, int x, const QColor& color);
+    void paintPunchMark(QPainter& painter, int32_t ms);
     void paintHandles(QPainter& painter);
 
     Clip& clip_;
     MixWindow& mixWindow_;
+    IconButton* closeButton_;
+    IconButton* lockButton_;
+    IconButton* reloadButton_;
     bool selected_ = false;
     bool multiSelected_ = false;
     bool sourceModified_ = false;
     bool mutedTrack_ = false;
     int pixelWidth_ = 0;
     double grabRatio_ = 0;
-    int hoverPointIndex_ = -1;
-    bool inCaption_ = false;  // the press was on the caption bar
-    bool selecting_ = false;
-    bool lockShown_ = false;  // the lock message was shown for this press
+    std::optional<ClipPeaks> peaks_;
+    std::vector<uint8_t> peakCache_;
+    // Pictures of the caption bar and of the wave area, drawn again only when what they show changed.
+    QPixmap captionCache_;
+    bool captionSelected_ = false;
+    std::string captionName_;
+    QPixmap waveCache_;
+    bool waveCacheMuted_ = false;
+    bool waveCacheStale_ = true;
     int32_t anchor_ = 0;
+    bool hoverCaption_ = false;
+    bool hoverEdge_ = false;
+    bool hoverPoint_ = false;
+    bool moving_ = false;
+    bool draggingPoint_ = false;
+    bool trimLeft_ = false;
+    bool trimRight_ = false;
+    bool selecting_ = false;
+    int trimX_ = 0;
+    int hoverPointIndex_ = -1;
+    QPoint contextPoint_;  // screen position of the last right click
+    bool lockShown_ = false;  // the lock message was shown for this press
     Qt::MouseButtons buttons_;
     Qt::KeyboardModifiers modifiers_;
 };

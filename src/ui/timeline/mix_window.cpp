@@ -1,11 +1,15 @@
 #include "ui/timeline/mix_window.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "commands/window_texts.h"
 #include "shell/prompts.h"
+#include "shell/settings_store.h"
+#include "ui/controls/ldb_edit.h"
 #include "ui/framework/line_height.h"
 #include "ui/timeline/clip_window.h"
 #include "ui/timeline/track_header.h"
@@ -22,6 +26,8 @@ const QColor kSelectedRow(255, 255, 0);
 const QColor kCursor(255, 255, 17);
 const QColor kDisabled(128, 128, 128);
 constexpr int kCaptionFontPixels = 13;
+constexpr int kTipMaxWidth = 300;
+const QPoint kTipOffset(10, -25);
 
 QString idName(int id) { return QStringLiteral("id%1").arg(id); }
 
@@ -37,6 +43,7 @@ void frameRect(QPainter& painter, const QRect& r, const QColor& color) {
 
 MixWindow::MixWindow(QWidget* parent) : CustomWindow(parent) {
     setObjectName(idName(kTimelineId));
+    readEnvelopeSetting();
     geometry_.width = width();
     geometry_.height = height();
     relayout(true);
@@ -151,9 +158,23 @@ void MixWindow::setTrackMuted(int index, bool muted) {
         if (w->clip().trackNumber == index) w->setMutedTrack(muted);
 }
 
-void MixWindow::repaintClips() {
-    for (ClipWindow* w : clipWindows_) w->update();
+void MixWindow::readEnvelopeSetting() {
+    panEnvelope_ = SettingsStore::getInt(settings::kSection, settings::kEnvelope, 0) != 0;
 }
+
+void MixWindow::repaintClips() {
+    readEnvelopeSetting();
+    for (ClipWindow* w : clipWindows_) {
+        w->refreshLockButton();
+        w->update();
+    }
+}
+
+bool MixWindow::addFadePointAtContextPoint() { return selectedClip_ && selectedClip_->addPointAtContextPoint(); }
+
+bool MixWindow::deleteHoveredFadePoint() { return selectedClip_ && selectedClip_->deleteHoveredPoint(); }
+
+bool MixWindow::editHoveredFadePoint() { return selectedClip_ && selectedClip_->editHoveredPoint(); }
 
 QString MixWindow::firstFreeId(int base) const {
     for (int id = base;; ++id)
@@ -497,6 +518,45 @@ void MixWindow::contextMenuEvent(QContextMenuEvent* event) { requestContextMenu(
 void MixWindow::requestContextMenu(QPoint local, QPoint global) {
     selectRowAt(local.y());
     emit contextMenuRequested(global);
+}
+
+void MixWindow::requestClipContextMenu(QPoint local, QPoint global) {
+    selectRowAt(local.y());
+    emit clipContextMenuRequested(global);
+}
+
+void MixWindow::showVolumeTip(const ClipWindow& window, int level, QPoint at) { showTip(window, levelText(level), at); }
+
+void MixWindow::showPanTip(const ClipWindow& window, int pan, QPoint at) {
+    showTip(window, QStringLiteral("%1%").arg(pan), at);
+}
+
+void MixWindow::showTip(const ClipWindow& window, const QString& value, QPoint at) {
+    if (!tip_) {
+        tip_ = new QLabel(this, Qt::ToolTip);
+        tip_->setMaximumWidth(kTipMaxWidth);
+        tip_->setMargin(2);
+        tip_->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black; }"));
+    }
+    const int32_t ms = xToTime(geometry_, window.mapTo(this, at).x());
+    tip_->setText(QStringLiteral("(%1, %2)").arg(value, QString::fromStdString(hundredthsText(ms))));
+    tip_->adjustSize();
+    tip_->move(window.mapToGlobal(at + kTipOffset));
+    tip_->show();
+}
+
+void MixWindow::hideTip() {
+    if (tip_) tip_->hide();
+}
+
+QString MixWindow::tipText() const { return tip_ ? tip_->text() : QString(); }
+
+bool MixWindow::tipShown() const { return tip_ && tip_->isVisible(); }
+
+void MixWindow::pointDragEnd() {
+    hideTip();
+    movingClip_ = false;
+    emit pointDragEnded();
 }
 
 void MixWindow::showMessage(const std::string& text, const std::string& title) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace sondel {
 class Prompts;
 }
+
+class QLabel;
 
 namespace sondel::ui {
 
@@ -55,6 +58,9 @@ public:
     bool sourceModified(const Clip& clip) const override;
     void refreshTrack(int index) override;
     void openEffectChain(int index) override;
+    bool addFadePointAtContextPoint() override;
+    bool deleteHoveredFadePoint() override;
+    bool editHoveredFadePoint() override;
 
     // ProjectListener
     void trackAdded(Track& track) override { addTrackHeader(track); }
@@ -95,7 +101,21 @@ public:
     void setSelectionEverywhere(int32_t start, int32_t end);
     void setCursorTime(int32_t ms);
     void requestContextMenu(QPoint local, QPoint global);
+    void requestClipContextMenu(QPoint local, QPoint global);
     void showMessage(const std::string& text, const std::string& title);
+    Prompts* prompts() const { return prompts_; }
+    // The envelope the clips show and edit: the setting "Envelope", read again by repaintClips().
+    bool panEnvelope() const { return panEnvelope_; }
+
+    // The one tooltip of the clip windows: a point's value and the time under the mouse (at `at` in
+    // the clip window), until hidden.
+    void showVolumeTip(const ClipWindow& window, int level, QPoint at);
+    void showPanTip(const ClipWindow& window, int pan, QPoint at);
+    void hideTip();
+    QString tipText() const;
+    bool tipShown() const;
+    // A fade point drag ended in a clip window.
+    void pointDragEnd();
 
 signals:
     void trackMuteChanged(int track);
@@ -115,6 +135,8 @@ signals:
     void selectionChanged();  // code 8
     // A right click: the main window opens menu 2 at this screen position.
     void contextMenuRequested(QPoint globalPos);
+    // A right click on a clip window (already selected): the main window opens the clip's menu here.
+    void clipContextMenuRequested(QPoint globalPos);
     void horizontalBarChanged(int position, int page);
     void verticalBarChanged(int position, int page);
 
@@ -150,6 +172,8 @@ private:
     void refreshHorizontalBar();
     void refreshVerticalBar();
     void repaintCursorAndSelection();
+    void showTip(const ClipWindow& window, const QString& value, QPoint at);
+    void readEnvelopeSetting();
 
     TimelineGeometry geometry_;
     Project* project_ = nullptr;
@@ -162,6 +186,8 @@ private:
     bool selecting_ = false;
     bool movingClip_ = false;
     int32_t anchor_ = 0;
+    bool panEnvelope_ = false;
+    QLabel* tip_ = nullptr;
 };
 
 }  // namespace sondel::ui

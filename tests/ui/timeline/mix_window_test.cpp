@@ -348,11 +348,14 @@ TEST_F(MixWindowTest, ARightClickSelectsTheRowAndAsksForTheMenu) {
     ASSERT_EQ(menu.count(), 1);
     EXPECT_EQ(menu[0][0].toPoint(), QPoint(1700, 1460));
 
+    QSignalSpy clipMenu(&mix, &MixWindow::clipContextMenuRequested);
     QContextMenuEvent onClip(QContextMenuEvent::Mouse, QPoint(20, 60), QPoint(1497, 1211));
     QCoreApplication::sendEvent(&windowOf(*bass), &onClip);
     EXPECT_EQ(mix.selectedClip(), bass);
     EXPECT_EQ(mix.selectedTrack(), 1);
-    EXPECT_EQ(menu.count(), 2);
+    EXPECT_EQ(menu.count(), 1);
+    ASSERT_EQ(clipMenu.count(), 1);
+    EXPECT_EQ(clipMenu[0][0].toPoint(), QPoint(1497, 1211));
 }
 
 QRgb pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
