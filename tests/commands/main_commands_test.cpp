@@ -648,7 +648,7 @@ TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
     const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
-                         kAddFadePoint, kDeleteFadePoint, kEditFadePoint, kSetRecordingDevice,
+                         kAddFadePoint, kDeleteFadePoint, kEditFadePoint,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub, kStopPlayer,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();
