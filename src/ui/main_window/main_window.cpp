@@ -98,6 +98,8 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     restored_ = restoreWindowPlacement(firstPlacement());
     setGeometry(restored_.x, restored_.y, restored_.width, restored_.height);
     commands_->startUp();
+    // The window's keys (Space, Home, End, Left, Right) work from the start, not in a track's name.
+    timeline_->setFocus();
     QTimer::singleShot(100, this, &MainWindow::refreshAfterStart);
 }
 
