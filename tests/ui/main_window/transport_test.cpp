@@ -112,8 +112,14 @@ TEST_F(WindowTransport, SpaceScrubsAndSpaceAgainPlays) {
     EXPECT_TRUE(player().isOpen());
     EXPECT_FALSE(player().isScrubbing());
     ASSERT_TRUE(waitFor([&] { return button(111)->pressedLook() && !button(112)->pressedLook(); }));
+    QTest::keyClick(keys(), Qt::Key_Space);
+    EXPECT_TRUE(player().isScrubbing());
     QTest::mouseClick(button(113), Qt::LeftButton);
     EXPECT_FALSE(player().isOpen());
+    // Neither looks pressed once the player has stopped, whatever was still on its way.
+    QTest::qWait(300);
+    EXPECT_FALSE(button(111)->pressedLook());
+    EXPECT_FALSE(button(112)->pressedLook());
 }
 
 // A held button or key runs the cue playback from a cursor stepped by a fifth of a second (the cue has
@@ -174,6 +180,17 @@ TEST_F(WindowTransport, AChangeOfTheProjectMarksItAndPlaysAgainOnlyIfItWasPlayin
         EXPECT_TRUE(window->project().modified) << playing;
         EXPECT_EQ(player().isOpen(), playing);
     }
+}
+
+TEST_F(WindowTransport, MovingTheCursorWhilePlayingPlaysFromThere) {
+    addTone("tone.wav", "5", 0, 0);
+    QTest::keyClick(keys(), Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return window->timeline().cursor() > 0; }));
+    window->timeline().setCursorTime(3000);  // as a click on the timeline
+    EXPECT_TRUE(player().isOpen());
+    QTest::qWait(200);  // positions of the old playback would take the cursor back to the start
+    EXPECT_GE(window->timeline().cursor(), 3000);
+    QTest::keyClick(keys(), Qt::Key_Escape);
 }
 
 TEST_F(WindowTransport, TheMasterVolumeShowsAndSetsTheVolumeOfTheOutputDevice) {
