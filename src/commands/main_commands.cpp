@@ -90,9 +90,8 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kRecordClip, [](MainCommands& m) { m.transport_->record(); }, true},
         {kGoToStart, [](MainCommands& m) { m.transport_->goToStart(); }, true},
         {kGoToEnd, [](MainCommands& m) { m.transport_->goToEnd(); }, true},
-        // The menu items are one press of the held buttons.
-        {kRewind, [](MainCommands& m) { m.holdCue(kRewind, true), m.holdCue(kRewind, false); }, true},
-        {kFastForward, [](MainCommands& m) { m.holdCue(kFastForward, true), m.holdCue(kFastForward, false); }, true},
+        {kRewind, [](MainCommands& m) { m.cueStep(kRewind); }, true},
+        {kFastForward, [](MainCommands& m) { m.cueStep(kFastForward); }, true},
     };
     return table;
 }
@@ -170,6 +169,11 @@ void MainCommands::holdCue(int id, bool down) {
         transport_->cueRelease();
 }
 
+void MainCommands::cueStep(int id) {
+    holdCue(id, true);
+    holdCue(id, false);
+}
+
 void MainCommands::setEnvelopeMode(int mode) {
     SettingsStore::setInt(settings::kSection, settings::kEnvelope, mode);
     context_.timeline.repaintClips();
@@ -205,11 +209,11 @@ void MainCommands::setRecordingDevice() {
     if (!track) return;
     RecordInput input = track->recordInput;
     if (!context_.host.chooseRecordInput(input)) return;
+    // Each recording opens its device from here; a recording already running keeps its device.
     track->recordInput = input;
     // The name and line go into the project file and survive a refresh of the header.
     track->recordDeviceName = inputDeviceName(input.deviceNumber);
     track->savedInputChannel = input.inputChannel;
-    if (transport_) transport_->handRecordInput(context_.timeline.selectedTrack());
 }
 
 void MainCommands::restartingPlayer(const std::function<void()>& change) {
@@ -229,10 +233,6 @@ void MainCommands::trackSoloChanged() {
 
 void MainCommands::projectChanged() {
     restartingPlayer([this] { context_.markModified(); });
-}
-
-void MainCommands::recordLevelChanged(int track) {
-    if (transport_) transport_->handRecordInput(track);
 }
 
 void MainCommands::cursorMoved() {

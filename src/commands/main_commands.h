@@ -71,8 +71,6 @@ public:
     void trackSoloChanged();
     // A track's volume, pan or effect chain changed.
     void projectChanged();
-    // A track header's record level moved; the level is already on the track's input line.
-    void recordLevelChanged(int track);
     // The cursor moved (while playing, playback starts again there) or the selection changed.
     void cursorMoved();
     void selectionChanged() { context_.refresh(); }
@@ -89,6 +87,8 @@ private:
     void toggleToolBar();
     void toggleClipManager();
     void openPage(int command);
+    // The menu's Rewind and Fast Forward: one press and release of the held button.
+    void cueStep(int command);
     void setRecordingDevice();
     // Stops the player around a change of the project and plays again if it was playing.
     void restartingPlayer(const std::function<void()>& change);

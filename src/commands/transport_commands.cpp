@@ -135,14 +135,6 @@ void TransportCommands::record() {
     play();
 }
 
-void TransportCommands::handRecordInput(int track) {
-    const Track* recorded = project_.trackAt(track);
-    if (!recorded) return;
-    const RecordInput& input = recorded->recordInput;
-    for (const std::unique_ptr<Take>& take : takes_)
-        if (take->track == track) take->recorder.setDevice(input.deviceNumber, input.inputChannel);
-}
-
 void TransportCommands::goToStart() {
     if (player_.isOpen()) return player_.seekTo(0);
     timeline_.setCursor(0);

@@ -62,9 +62,6 @@ public:
     int masterVolume() const;
     void setMasterVolume(int dB);
 
-    // Gives the recorder of a recording track the track's record input (device and line) again.
-    void handRecordInput(int track);
-
     Player& player() { return player_; }
     bool recording() const { return !takes_.empty(); }
     // The player is open and not scrubbing.

@@ -199,7 +199,6 @@ void MainWindow::connectTimeline() {
     connect(t, &MixWindow::trackMuteChanged, this, [this] { commands_->trackMuteChanged(); });
     connect(t, &MixWindow::trackSoloChanged, this, [this] { commands_->trackSoloChanged(); });
     connect(t, &MixWindow::projectChanged, this, [this] { commands_->projectChanged(); });
-    connect(t, &MixWindow::recordLevelChanged, this, [this](int track) { commands_->recordLevelChanged(track); });
     connect(t, &MixWindow::cursorMoved, this, [this] { commands_->cursorMoved(); });
     connect(t, &MixWindow::selectionChanged, this, [this] { commands_->selectionChanged(); });
     connect(t, &MixWindow::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);

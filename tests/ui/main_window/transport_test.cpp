@@ -182,6 +182,19 @@ TEST_F(WindowTransport, AChangeOfTheProjectMarksItAndPlaysAgainOnlyIfItWasPlayin
     }
 }
 
+// The headers' refresh after loading tells of their values, and that is no change of the project.
+TEST_F(WindowTransport, OpeningAProjectLeavesItUnmodified) {
+    const std::string tone = session.synth("tone.wav", "44100", "2", {"1", "sine", "440"});
+    std::ofstream(session.path("project.json"))
+        << R"({"tracks":[{"name":"Lead","mute":true,"levelLeft":-6,"levelRight":-2},{"solo":true}],"clips":[{"file":")"
+        << tone << R"(","track":0}]})";
+    const std::string project = session.path("project.sdpr");
+    ASSERT_EQ(sondel::test::run({SONDELCTL_PATH, "project", "build", session.path("project.json"), project}).exitCode, 0);
+    window->handleArguments({"sondel", project});
+    ASSERT_EQ(window->project().clipCount(), 1);
+    EXPECT_FALSE(window->project().modified);
+}
+
 TEST_F(WindowTransport, MovingTheCursorWhilePlayingPlaysFromThere) {
     addTone("tone.wav", "5", 0, 0);
     QTest::keyClick(keys(), Qt::Key_F9);
