@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/open_file_filters.h"
+#include "project/project.h"
 
 namespace sondel {
 
@@ -66,6 +67,8 @@ public:
     virtual void openWebPage(const std::string& address) = 0;
     // Closes and destroys the window without asking anything more (closing has been agreed).
     virtual void closeWindow() = 0;
+    // The "Recording Options" dialog showing input; true on OK with input holding the chosen device and line.
+    virtual bool chooseRecordInput(RecordInput& input) = 0;
 };
 
 }  // namespace sondel

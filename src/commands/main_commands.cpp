@@ -5,6 +5,7 @@
 #include "commands/command_ids.h"
 #include "commands/key_table.h"
 #include "commands/menu_tables.h"
+#include "devices/sound_devices.h"
 #include "import/vendor_addresses.h"
 #include "shell/settings_store.h"
 #include "version.h"
@@ -83,6 +84,17 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kFeedbackPage, [](MainCommands& m) { m.openPage(kFeedbackPage); }},
         {kBugReportPage, [](MainCommands& m) { m.openPage(kBugReportPage); }},
         {kVendorHomePage, [](MainCommands& m) { m.openPage(kVendorHomePage); }},
+        {kSetRecordingDevice, [](MainCommands& m) { m.setRecordingDevice(); }},
+        {kPlay, [](MainCommands& m) { m.transport_->play(); }, true},
+        {kScrub, [](MainCommands& m) { m.transport_->scrub(); }, true},
+        {kStop, [](MainCommands& m) { m.transport_->stop(); }, true},
+        {kStopPlayer, [](MainCommands& m) { m.transport_->stopPlayer(); }, true},
+        {kRecord, [](MainCommands& m) { m.transport_->record(); }, true},
+        {kRecordClip, [](MainCommands& m) { m.transport_->record(); }, true},
+        {kGoToStart, [](MainCommands& m) { m.transport_->goToStart(); }, true},
+        {kGoToEnd, [](MainCommands& m) { m.transport_->goToEnd(); }, true},
+        {kRewind, [](MainCommands& m) { m.cueStep(kRewind); }, true},
+        {kFastForward, [](MainCommands& m) { m.cueStep(kFastForward); }, true},
     };
     return table;
 }
@@ -94,7 +106,8 @@ const MainCommands::Handler* MainCommands::find(int id) {
 }
 
 bool MainCommands::handles(int id) const {
-    return find(id) != nullptr || (id >= kZoomInHorizontally && id <= kZoomOutFullBothAxes);
+    if (const Handler* handler = find(id)) return !handler->needsTransport || transport_;
+    return id >= kZoomInHorizontally && id <= kZoomOutFullBothAxes;
 }
 
 bool MainCommands::execute(int id) {
@@ -132,16 +145,36 @@ ItemState MainCommands::itemState(int id, const MenuContext& context) const {
 }
 
 bool MainCommands::keyDown(int key, bool autoRepeat, bool inEditBox) {
-    // Without a player nothing scrubs yet.
-    const KeyCommand pressed = keyDownCommand(key, autoRepeat, {inEditBox, false});
+    const bool scrubbing = transport_ && transport_->player().isScrubbing();
+    const KeyCommand pressed = keyDownCommand(key, autoRepeat, {inEditBox, scrubbing});
     if (pressed.action == KeyAction::None) return false;
     if (pressed.action == KeyAction::Swallow) return isEnabled(pressed.command);
+    if (pressed.action == KeyAction::Press) {
+        if (!isEnabled(pressed.command)) return false;
+        holdCue(pressed.command, true);
+        return true;
+    }
     return execute(pressed.command);
 }
 
 bool MainCommands::keyUp(int key, bool inEditBox) {
     const KeyCommand released = keyUpCommand(key, {inEditBox, false});
-    return released.action == KeyAction::Release && isEnabled(released.command);
+    if (released.action != KeyAction::Release || !isEnabled(released.command)) return false;
+    holdCue(released.command, false);
+    return true;
+}
+
+void MainCommands::holdCue(int id, bool down) {
+    if (!transport_) return;
+    if (down)
+        transport_->cuePress(id == kFastForward);
+    else
+        transport_->cueRelease();
+}
+
+void MainCommands::cueStep(int id) {
+    holdCue(id, true);
+    holdCue(id, false);
 }
 
 void MainCommands::setEnvelopeMode(int mode) {
@@ -172,6 +205,42 @@ void MainCommands::clipMoved() {
 void MainCommands::editFinished() {
     context_.markModified();
     context_.takeSnapshot();
+}
+
+void MainCommands::setRecordingDevice() {
+    Track* track = context_.project.trackAt(context_.timeline.selectedTrack());
+    if (!track) return;
+    RecordInput input = track->recordInput;
+    if (!context_.host.chooseRecordInput(input)) return;
+    // Each recording opens its device from here; a recording already running keeps its device.
+    track->recordInput = input;
+    // The name and line go into the project file and survive a refresh of the header.
+    track->recordDeviceName = inputDeviceName(input.deviceNumber);
+    track->savedInputChannel = input.inputChannel;
+}
+
+void MainCommands::restartingPlayer(const std::function<void()>& change) {
+    const bool wasPlaying = transport_ && transport_->playing();
+    if (transport_) transport_->stopPlayer();
+    change();
+    if (wasPlaying) transport_->play();
+}
+
+void MainCommands::trackMuteChanged() {
+    restartingPlayer([this] { edits_.trackMuteChanged(); });
+}
+
+void MainCommands::trackSoloChanged() {
+    restartingPlayer([this] { edits_.trackSoloChanged(); });
+}
+
+void MainCommands::projectChanged() {
+    restartingPlayer([this] { context_.markModified(); });
+}
+
+void MainCommands::cursorMoved() {
+    if (transport_ && transport_->playing()) return transport_->play();
+    context_.refresh();
 }
 
 void MainCommands::addTrackRequested() {

@@ -3,6 +3,7 @@
 // window owns the project, the history and the timeline and implements CommandHost.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "commands/edit_commands.h"
 #include "commands/menu_state.h"
 #include "commands/project_commands.h"
+#include "commands/transport_commands.h"
 
 namespace sondel {
 
@@ -44,6 +46,11 @@ public:
     bool keyDown(int key, bool autoRepeat, bool inEditBox);
     bool keyUp(int key, bool inEditBox);
 
+    // The transport of the window: its commands are enabled once it is attached.
+    void attachTransport(TransportCommands* transport) { transport_ = transport; }
+    // A held Rewind or Fast Forward button (4008, 4009) went down or came up.
+    void holdCue(int command, bool down);
+
     // The envelope combo box: 0 "Volume", 1 "Pan".
     void setEnvelopeMode(int mode);
 
@@ -60,16 +67,19 @@ public:
     void editFinished();
     void addTrackRequested();
     void deleteClipRequested(const Clip& clip) { edits_.deleteClip(clip); }
-    void trackMuteChanged() { edits_.trackMuteChanged(); }
-    void trackSoloChanged() { edits_.trackSoloChanged(); }
-    // The cursor moved or the selection changed.
-    void cursorMoved() { context_.refresh(); }
+    void trackMuteChanged();
+    void trackSoloChanged();
+    // A track's volume, pan or effect chain changed.
+    void projectChanged();
+    // The cursor moved (while playing, playback starts again there) or the selection changed.
+    void cursorMoved();
     void selectionChanged() { context_.refresh(); }
 
 private:
     struct Handler {
         int command;
         void (*run)(MainCommands&);
+        bool needsTransport = false;
     };
     static const std::vector<Handler>& handlers();
     static const Handler* find(int command);
@@ -77,10 +87,16 @@ private:
     void toggleToolBar();
     void toggleClipManager();
     void openPage(int command);
+    // The menu's Rewind and Fast Forward: one press and release of the held button.
+    void cueStep(int command);
+    void setRecordingDevice();
+    // Stops the player around a change of the project and plays again if it was playing.
+    void restartingPlayer(const std::function<void()>& change);
 
     CommandContext context_;
     ProjectCommands files_;
     EditCommands edits_;
+    TransportCommands* transport_ = nullptr;
 };
 
 // The address a Help menu page item opens.

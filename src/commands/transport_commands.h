@@ -64,6 +64,8 @@ public:
 
     Player& player() { return player_; }
     bool recording() const { return !takes_.empty(); }
+    // The player is open and not scrubbing.
+    bool playing() const { return player_.isOpen() && !player_.isScrubbing(); }
 
 private:
     struct Take;

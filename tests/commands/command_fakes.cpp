@@ -59,6 +59,13 @@ bool FakeHost::editText(const std::string& prompt, std::string& text) {
     return true;
 }
 
+bool FakeHost::chooseRecordInput(RecordInput& input) {
+    recordInputsShown.push_back(input);
+    if (recordInputs.empty()) return false;
+    input = next(recordInputs);
+    return true;
+}
+
 int FakeHost::runJob(const std::string& title, const std::function<int(Progress&)>& job) {
     jobs.push_back(title);
     RecordingProgress progress;

@@ -84,11 +84,14 @@ public:
     void openHelp(const std::string& topic) override { opened.push_back("help:" + topic); }
     void openWebPage(const std::string& address) override { opened.push_back(address); }
     void closeWindow() override { ++closed; }
+    bool chooseRecordInput(RecordInput& input) override;
 
     // What the dialogs answer, in turn; an empty queue answers Cancel.
     std::deque<std::string> openFiles, savePaths;
     std::deque<std::vector<std::string>> openFileLists;
     std::deque<std::string> typedTexts;
+    std::deque<RecordInput> recordInputs;  // the Recording Options dialog's answers
+    std::vector<RecordInput> recordInputsShown;
 
     std::vector<FileDialogRequest> requests;  // every file dialog shown
     std::vector<std::string> textPrompts, textsShown;

@@ -643,12 +643,28 @@ TEST_F(Commands, HelpItemsOpenTheirPages) {
     EXPECT_EQ(host_.opened[4], "http://www.veltmark.com/");
 }
 
+TEST_F(Commands, SetRecordingDeviceShowsTheSelectedTracksInputAndStoresOnlyAnOk) {
+    timeline_.selectTrack(4);
+    Track& track = *project_.tracks[4];
+    track.recordInput = {0, 1};
+    host_.recordInputs.push_back({0, 3});
+    ASSERT_TRUE(commands_.execute(kSetRecordingDevice));
+    ASSERT_EQ(host_.recordInputsShown.size(), 1u);
+    EXPECT_EQ(host_.recordInputsShown[0].inputChannel, 1);
+    EXPECT_EQ(track.recordInput.inputChannel, 3);
+    EXPECT_EQ(track.savedInputChannel, 3);
+    EXPECT_EQ(track.recordDeviceName, "[Default Sound In]");
+    // Cancel leaves the track as it was.
+    ASSERT_TRUE(commands_.execute(kSetRecordingDevice));
+    EXPECT_EQ(host_.recordInputsShown.size(), 2u);
+    EXPECT_EQ(track.recordInput.inputChannel, 3);
+}
+
 TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     loadClips({tone("a.wav")});
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
     const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
-                         kSetRecordingDevice,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub, kStopPlayer,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();

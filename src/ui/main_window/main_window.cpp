@@ -23,8 +23,10 @@
 #include "commands/command_ids.h"
 #include "commands/menu_tables.h"
 #include "ui/controls/button_hover.h"
+#include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
 #include "ui/framework/dialog_window.h"
@@ -33,6 +35,7 @@
 #include "ui/framework/show_help.h"
 #include "ui/main_window/control_panel.h"
 #include "ui/main_window/file_dialogs.h"
+#include "ui/main_window/track_recording_view.h"
 #include "ui/resource_images.h"
 #include "ui/timeline/mix_window.h"
 #include "ui/timeline/timeline_geometry.h"
@@ -80,6 +83,8 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     setMouseTracking(true);
     setCentralWidget(buildCentralArea());
     commands_ = std::make_unique<MainCommands>(project_, history_, *timeline_, *this, prompts_);
+    transport_ = std::make_unique<TransportCommands>(project_, history_, *timeline_, prompts_, notifier_, *this);
+    commands_->attachTransport(transport_.get());
     buildMenus();
     buildToolBar();
     trackCountPart_ = new QLabel(this);
@@ -93,11 +98,16 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     restored_ = restoreWindowPlacement(firstPlacement());
     setGeometry(restored_.x, restored_.y, restored_.width, restored_.height);
     commands_->startUp();
+    // The window's keys (Space, Home, End, Left, Right) work from the start, not in a track's name.
+    timeline_->setFocus();
     QTimer::singleShot(100, this, &MainWindow::refreshAfterStart);
 }
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The player and recorders end before the windows they report to.
+    commands_->attachTransport(nullptr);
+    transport_.reset();
     project_.listener = nullptr;
 }
 
@@ -188,6 +198,7 @@ void MainWindow::connectTimeline() {
     connect(t, &MixWindow::deleteClipRequest, this, [this](Clip* clip) { commands_->deleteClipRequested(*clip); });
     connect(t, &MixWindow::trackMuteChanged, this, [this] { commands_->trackMuteChanged(); });
     connect(t, &MixWindow::trackSoloChanged, this, [this] { commands_->trackSoloChanged(); });
+    connect(t, &MixWindow::projectChanged, this, [this] { commands_->projectChanged(); });
     connect(t, &MixWindow::cursorMoved, this, [this] { commands_->cursorMoved(); });
     connect(t, &MixWindow::selectionChanged, this, [this] { commands_->selectionChanged(); });
     connect(t, &MixWindow::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
@@ -201,14 +212,18 @@ void MainWindow::connectPanel() {
     connect(panel_, &ControlPanel::buttonCommand, this, &MainWindow::panelButton);
     QComboBox* mode = panel_->envelopeMode();
     connect(mode, &QComboBox::activated, this, [this](int index) { commands_->setEnvelopeMode(index); });
-    // The master volume and the meter follow the player, which this build does not have yet.
-    panel_->masterVolume()->setEnabled(false);
-    panel_->meter()->setEnabled(false);
+    LDBEdit* volume = panel_->masterVolume();
+    volume->setLevel(transport_->masterVolume());
+    connect(volume, &LDBEdit::changed, this, [this, volume] { transport_->setMasterVolume(volume->getLevel()); });
 }
 
 void MainWindow::panelButton(int id, int code) {
-    if (code != 0) return;  // held buttons act with the player
-    if (const int command = buttonCommand(id)) runCommand(command);
+    const int command = buttonCommand(id);
+    if (!command) return;
+    if (code == kButtonDownCode || code == kButtonUpCode)
+        commands_->holdCue(command, code == kButtonDownCode);
+    else
+        runCommand(command);
 }
 
 void MainWindow::runCommand(int command) {
@@ -331,6 +346,29 @@ void MainWindow::openHelp(const std::string& topic) { showHelp(QString::fromStdS
 
 void MainWindow::openWebPage(const std::string& address) { openWithShell(QString::fromStdString(address)); }
 
+bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInputInDialog(this, input); }
+
+void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
+    IconButton* play = panel_->button(111);
+    play->setPressedLook(playPressed);
+    play->setIcon(resourceIcon(playing ? QStringLiteral("bitmaps/7") : QStringLiteral("bitmaps/PlayBitmap")));
+    panel_->button(112)->setPressedLook(scrubPressed);
+    if (playing) panel_->button(113)->setIcon(resourceIcon(QStringLiteral("bitmaps/StopBitmap")));
+}
+
+void MainWindow::showLevels(const Levels& levels) { panel_->meter()->setLevels(levelBytes(levels)); }
+
+void MainWindow::refreshPosition() { commands_->refresh(); }
+
+void MainWindow::refreshDisplays() { commands_->refresh(); }
+
+RecorderListener* MainWindow::recorderListener(int track) {
+    if (track < 0) return nullptr;
+    while (recordingViews_.size() <= static_cast<size_t>(track))
+        recordingViews_.push_back(std::make_unique<TrackRecordingView>(*timeline_, static_cast<int>(recordingViews_.size())));
+    return recordingViews_[static_cast<size_t>(track)].get();
+}
+
 void MainWindow::closeWindow() {
     closeAgreed_ = true;
     close();
@@ -346,6 +384,7 @@ void MainWindow::handleArguments(const std::vector<std::string>& arguments) { co
 void MainWindow::closeWithoutQuestions() { closeWindow(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (transport_->recording()) transport_->stop();
     if (!closeAgreed_ && !commands_->mayClose()) return event->ignore();
     saveWindowPlacement(placement());
     event->accept();

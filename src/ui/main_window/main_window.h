@@ -10,11 +10,13 @@
 #include "commands/main_commands.h"
 #include "commands/menu_tables.h"
 #include "commands/start_up.h"
+#include "commands/transport_commands.h"
 #include "commands/window_placement.h"
 #include "export/stored_settings_host.h"
 #include "project/project.h"
 #include "project/undo_history.h"
 #include "ui/framework/qt_prompts.h"
+#include "ui/framework/qt_ui_notifier.h"
 
 class QLabel;
 class QMenu;
@@ -25,8 +27,9 @@ namespace sondel::ui {
 
 class ControlPanel;
 class MixWindow;
+class TrackRecordingView;
 
-class MainWindow : public QMainWindow, public CommandHost, public ArgumentReceiver {
+class MainWindow : public QMainWindow, public CommandHost, public ArgumentReceiver, public TransportView {
     Q_OBJECT
 public:
     MainWindow();
@@ -40,6 +43,8 @@ public:
     MainCommands& commands() { return *commands_; }
     Project& project() { return project_; }
     MixWindow& timeline() { return *timeline_; }
+    ControlPanel& controlPanel() { return *panel_; }
+    TransportCommands& transport() { return *transport_; }
 
     // CommandHost
     std::string chooseOpenFile(const FileDialogRequest& request) override;
@@ -55,6 +60,14 @@ public:
     void openHelp(const std::string& topic) override;
     void openWebPage(const std::string& address) override;
     void closeWindow() override;
+    bool chooseRecordInput(RecordInput& input) override;
+
+    // TransportView
+    void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
+    void showLevels(const Levels& levels) override;
+    void refreshPosition() override;
+    void refreshDisplays() override;
+    RecorderListener* recorderListener(int track) override;
 
     // ArgumentReceiver
     void deliverArguments(std::vector<std::string> arguments) override;
@@ -99,6 +112,9 @@ private:
     QLabel* trackCountPart_ = nullptr;
     QLabel* clipCountPart_ = nullptr;
     std::unique_ptr<MainCommands> commands_;
+    QtUiNotifier notifier_;
+    std::unique_ptr<TransportCommands> transport_;
+    std::vector<std::unique_ptr<TrackRecordingView>> recordingViews_;
     WindowPlacement restored_;
     bool closeAgreed_ = false;
 };

@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcutTexts) {
         EXPECT_EQ(action(row.id)->shortcut().toString(), row.keys);
     }
     // Commands whose engines are not in this build are shown, but disabled.
-    for (int id : {1006, 4002, 2002}) EXPECT_FALSE(preparedAction(id)->isEnabled()) << id;
+    for (int id : {1006, 2002}) EXPECT_FALSE(preparedAction(id)->isEnabled()) << id;
 }
 
 TEST_F(MainWindowTest, KeysAndButtonsAddTracksAndMarkTheProject) {
