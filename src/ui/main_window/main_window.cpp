@@ -202,6 +202,8 @@ void MainWindow::connectTimeline() {
     connect(t, &MixWindow::cursorMoved, this, [this] { commands_->cursorMoved(); });
     connect(t, &MixWindow::selectionChanged, this, [this] { commands_->selectionChanged(); });
     connect(t, &MixWindow::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
+    // A right click on a clip selects it and is passed up: the timeline's menu opens there too.
+    connect(t, &MixWindow::clipContextMenuRequested, this, &MainWindow::showTimelineContextMenu);
     connect(t, &MixWindow::horizontalBarChanged, this, &MainWindow::setHorizontalBar);
     connect(t, &MixWindow::verticalBarChanged, this, &MainWindow::setVerticalBar);
     connect(timeBar_, &QScrollBar::valueChanged, t, &MixWindow::horizontalScrolled);
