@@ -25,6 +25,7 @@
 #include "commands/load_clip_from_file.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
+#include "stderr_prompts.h"
 
 namespace {
 
@@ -38,14 +39,7 @@ struct QuietProgress : Progress {
     bool waitPumping(int) override { return false; }
 };
 
-struct StderrPrompts : Prompts {
-    void message(const std::string& text, const std::string& title, PromptIcon) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    PromptAnswer askYesNoCancel(const std::string&, const std::string&) override { return PromptAnswer::Yes; }
-    bool askWithCheck(const std::string&, const std::string&, const std::string&, bool&) override { return true; }
-};
+using bench::StderrPrompts;
 
 std::set<int> threadIds() {
     std::set<int> ids;

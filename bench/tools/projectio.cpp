@@ -12,6 +12,7 @@
 #include "project/project_file.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
+#include "stderr_prompts.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ using namespace sondel;
 constexpr int kChannels = 2;
 constexpr int kRate = 44100;
 
-struct StderrPrompts : Prompts {
-    void message(const std::string& text, const std::string& title, PromptIcon) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    PromptAnswer askYesNoCancel(const std::string&, const std::string&) override { return PromptAnswer::Yes; }
-    bool askWithCheck(const std::string&, const std::string&, const std::string&, bool&) override { return true; }
-};
+using bench::StderrPrompts;
 
 // Store files 0.aud .. CLIPS-1.aud of noise; they keep an extra reference so that they outlive the run.
 int make(const std::string& store, long long bytes, int clips) {

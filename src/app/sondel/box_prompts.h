@@ -1,8 +1,10 @@
-// Prompts shown as message boxes without an owner window, for the steps before the main window exists.
+// Prompts shown as message boxes without an owner window, for the steps before the main window exists:
+// the application is made on the first box, and the boxes are the window's own.
 #pragma once
 
 #include "lazy_application.h"
 #include "shell/prompts.h"
+#include "ui/framework/qt_prompts.h"
 
 namespace sondel::app {
 
@@ -17,7 +19,11 @@ public:
                       bool& checked) override;
 
 private:
+    // The boxes, once the application exists.
+    ui::QtPrompts& boxes();
+
     LazyApplication& application_;
+    ui::QtPrompts boxes_{nullptr};
 };
 
 }  // namespace sondel::app
