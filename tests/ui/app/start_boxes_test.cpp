@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <string>
 
 #include "box_prompts.h"
 #include "commands/start_up.h"
@@ -50,21 +49,20 @@ struct CrashCase {
     const char* title;
 };
 
-// In a sanitizer build the sanitizers catch a null access, an integer division by zero and a runaway
-// recursion before any signal reaches the program's own handler.
-bool sanitizersCatch(const std::string& fault) {
+// In a sanitizer build the sanitizers own the fault signals: they catch a null access, an integer
+// division by zero and a runaway recursion first, and starting the box from within their handling is
+// not reliable. The handler is tested in the plain build.
+constexpr bool kSanitizersOwnFaults =
 #if defined(__SANITIZE_ADDRESS__)
-    return fault == "segv" || fault == "intdiv" || fault == "stack";
+    true;
 #else
-    (void)fault;
-    return false;
+    false;
 #endif
-}
 
 class CrashHandler : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashHandler, ShowsTheFaultsBoxAndExitsWithOne) {
-    if (sanitizersCatch(GetParam().fault)) GTEST_SKIP() << "the sanitizers handle this fault first";
+    if (kSanitizersOwnFaults) GTEST_SKIP() << "the sanitizers own the fault signals in this build";
     const std::filesystem::path record = test::freshDir("crash") / "box.txt";
     const test::CommandResult result =
         test::run({"env", std::string("SONDEL_CRASH_TEST=") + GetParam().fault, "SONDEL_CRASH_BOX_RECORD=" + record.string(),
