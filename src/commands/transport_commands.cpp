@@ -116,6 +116,7 @@ bool TransportCommands::punchClips(int track, const ClipAudio& recording) {
 }
 
 void TransportCommands::record() {
+    if (recording()) return;  // a second press would start a second take on every armed track
     recordStart_ = timeline_.cursor();
     std::vector<int> armed;
     for (int n = 0; n < project_.trackCount(); ++n)

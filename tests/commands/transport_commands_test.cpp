@@ -230,6 +230,8 @@ TEST_F(RealTimeTransportThreads, RecordingOntoATrackWithoutPunchMarksAddsAnUntit
     timeline_.setCursor(700);
     commands_.record();
     recordUntil(500);
+    timeline_.setCursor(900);
+    commands_.record();  // pressed again while recording: still one take, from the first press
     commands_.stop();
     ASSERT_EQ(project_.clipCount(), 2);
     const Clip* added = project_.clips[0]->trackNumber == 1 ? project_.clips[0].get() : project_.clips[1].get();
