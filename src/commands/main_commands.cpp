@@ -7,8 +7,8 @@
 #include "commands/menu_tables.h"
 #include "devices/sound_devices.h"
 #include "import/vendor_addresses.h"
+#include "shell/product.h"
 #include "shell/settings_store.h"
-#include "version.h"
 
 namespace sondel {
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kHelpContentsTopic = "index";
 
-std::string reportQuery() { return std::string("?software=Sondel&version=") + SONDEL_VERSION_TEXT; }
+std::string reportQuery() { return std::string("?software=") + kProductName + "&version=" + kProductVersion; }
 
 ZoomCommand zoomOf(int id) { return static_cast<ZoomCommand>(id - kZoomInHorizontally); }
 

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <filesystem>
 
+#include "commands/load_clip_from_file.h"
 #include "commands/new_track.h"
 #include "export/save_file_types.h"
 #include "mix/mixdown.h"
-#include "commands/load_clip_from_file.h"
 #include "project/project_file.h"
+#include "shell/counted_prompts.h"
 #include "shell/folders.h"
+#include "shell/product.h"
 #include "shell/progress.h"
 #include "shell/settings_store.h"
 #include "shell/text_limits.h"
@@ -43,7 +45,7 @@ void ProjectCommands::newProjectState() {
 
 bool ProjectCommands::savePrompt() {
     if (!c_.project.modified) return true;
-    switch (c_.prompts.askYesNoCancel(kSavePromptText, "Sondel")) {
+    switch (c_.prompts.askYesNoCancel(kSavePromptText, kProductName)) {
     case PromptAnswer::Yes: return save();
     case PromptAnswer::No: return true;
     case PromptAnswer::Cancel: return false;
@@ -141,11 +143,19 @@ void ProjectCommands::loadClips() {
     for (const std::string& path : paths) loadClip(path);
 }
 
+std::string cannotLoadText(const std::string& path) {
+    return "Sondel cannot load the file \"" + path + "\": it is missing, unreadable or not in a format Sondel knows.";
+}
+
 bool ProjectCommands::loadClip(const std::string& path) {
+    CountedPrompts prompts(c_.prompts);
     const int result = c_.host.runJob(kLoadingTrack, [&](Progress& progress) {
         return loadClipFromFile(c_.project, path, c_.timeline.cursor(), c_.timeline.selectedTrack(), progress,
-                                c_.prompts);
+                                prompts);
     });
+    // Most readers fail without a word; the user still learns which file could not be loaded.
+    if (result == kJobFailed && prompts.shown() == 0)
+        c_.prompts.message(cannotLoadText(path), kProductName, PromptIcon::Warning);
     if (result != kJobDone) return false;
     c_.markModified();
     c_.refresh();

@@ -14,6 +14,9 @@ inline constexpr const char* kLocateSoundClipTitle = "Locate Sound Clip";
 inline constexpr int kNewProjectTracks = 6;
 inline constexpr int32_t kNewMixLength = 5000;
 
+// The message of a clip file that could not be loaded when the import said nothing itself.
+std::string cannotLoadText(const std::string& path);
+
 class ProjectCommands {
 public:
     explicit ProjectCommands(CommandContext& context) : c_(context) {}

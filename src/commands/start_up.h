@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/product.h"
 #include "shell/prompts.h"
 #include "shell/system_version.h"
 
 namespace sondel {
 
-inline constexpr const char* kProductName = "Sondel";
-inline constexpr const char* kProductVersion = "1.03";
 
 // The kind word at the end of the executable.
 inline constexpr uint32_t kInstallerKind = 0x0F0FF0F0;

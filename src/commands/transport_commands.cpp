@@ -29,7 +29,7 @@ struct TransportCommands::Take final : RecorderListener {
     void onRecordPosition(int32_t ms, int c) override { forward([&](RecorderListener& l) { l.onRecordPosition(ms, c); }); }
     void onRecordLevels(const Levels& v, int c) override { forward([&](RecorderListener& l) { l.onRecordLevels(v, c); }); }
     void onRecordWriteFailed(int) override {
-        owner.prompts_.message(kCannotWriteRecording, kProductTitle, PromptIcon::Warning);
+        owner.prompts_.message(kCannotWriteRecording, kProductName, PromptIcon::Warning);
     }
 
     template <class Call>
@@ -57,7 +57,7 @@ TransportCommands::~TransportCommands() {
 
 bool TransportCommands::startPlayer(AudioSourcePtr mix) {
     if (player_.open(mix, playbackDevice())) return true;
-    prompts_.message(kCannotOpenForPlaying, kProductTitle, PromptIcon::Information);
+    prompts_.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
     return false;
 }
 
@@ -204,7 +204,7 @@ void TransportCommands::onStopped(int) {
 void TransportCommands::onScrubStarted(int) { refreshTransport(true); }
 
 void TransportCommands::onDeviceLost(int) {
-    prompts_.message(kCannotOpenForPlaying, kProductTitle, PromptIcon::Information);
+    prompts_.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
 }
 
 void TransportCommands::onPosition(int32_t ms, int) {

@@ -11,12 +11,12 @@
 #include "devices/recorder.h"
 #include "project/project.h"
 #include "project/undo_history.h"
+#include "shell/product.h"
 #include "shell/prompts.h"
 
 namespace sondel {
 
 inline constexpr const char* kCannotOpenForPlaying = "Cannot open sound device for playing.";
-inline constexpr const char* kProductTitle = "Sondel";
 inline constexpr const char* kPressRecButtons =
     "Please press the Rec button(s) of the track(s) you want to record and try again.";
 inline constexpr const char* kSelectRecordTracks = "Select Record Track(s)";

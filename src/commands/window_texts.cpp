@@ -30,8 +30,8 @@ std::string millisecondsText(int32_t ms) {
 }
 
 std::string windowTitle(const std::string& projectPath) {
-    if (projectPath.empty()) return kProgramTitle;
-    return std::string(kProgramTitle) + " - " + std::filesystem::path(projectPath).stem().string();
+    if (projectPath.empty()) return kProductName;
+    return std::string(kProductName) + " - " + std::filesystem::path(projectPath).stem().string();
 }
 
 std::string trackCountText(int tracks) { return "Track Count: " + std::to_string(tracks); }

@@ -1,12 +1,12 @@
 // The texts the main window shows: time displays, title and status bar.
 #pragma once
+#include "shell/product.h"
 
 #include <cstdint>
 #include <string>
 
 namespace sondel {
 
-inline constexpr const char* kProgramTitle = "Sondel";
 
 // "%ld:%.2ld:%.2ld.%.2ld": hours, minutes, seconds and hundredths (the milliseconds rounded by adding 5
 // first), with a leading "-" for negative times. The position and "File Length" displays.

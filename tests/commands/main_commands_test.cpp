@@ -89,6 +89,29 @@ TEST_F(Commands, StartUpIsANewProjectOfSixTracks) {
                                                      "0:00:00.000", "0:00:00.000", "0:00:00.000", "0:00:05.00"}));
 }
 
+TEST_F(Commands, AFileThatCannotBeLoadedSaysSoAndChangesNothing) {
+    const fs::path& dir = dir_;
+    const std::string text = (dir / "notes.wav").string();
+    test::writeText(text, "these are not sound samples");
+    const std::string missing = (dir / "gone.wav").string();
+    for (const std::string& path : {text, missing}) {
+        prompts_.shown.clear();
+        loadClips({path});
+        EXPECT_EQ(project_.clipCount(), 0) << path;
+        EXPECT_FALSE(project_.modified) << path;
+        EXPECT_EQ(history_.current(), 1) << path;  // no snapshot of an unchanged project
+        ASSERT_EQ(prompts_.shown.size(), 1u) << path;
+        EXPECT_EQ(prompts_.shown[0].text, "Sondel cannot load the file \"" + path +
+                                              "\": it is missing, unreadable or not in a format Sondel knows.");
+        EXPECT_EQ(prompts_.shown[0].title, "Sondel");
+    }
+    // A format whose own step already told the user adds no second box.
+    prompts_.shown.clear();
+    loadClips({(dir / "song.mp4").string()});
+    EXPECT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_NE(prompts_.shown[0].text.find("could not locate a plugin"), std::string::npos);
+}
+
 TEST_F(Commands, LoadClipsPlacesEachFileAtTheCursorOnTheSelectedTrack) {
     timeline_.setCursor(1500);
     timeline_.selectTrack(2);
@@ -110,15 +133,6 @@ TEST_F(Commands, LoadClipsPlacesEachFileAtTheCursorOnTheSelectedTrack) {
     EXPECT_TRUE(commands_.isEnabled(kSave));
     EXPECT_EQ(history_.current(), 3);  // one snapshot after each file
     EXPECT_EQ(host_.displays.back().clipCount, "Clip Count: 2");
-}
-
-TEST_F(Commands, AFileThatCannotBeReadChangesNothing) {
-    const fs::path bad = dir_ / "noise.wav";
-    test::writeText(bad, "not a sound file");
-    loadClips({bad.string()});
-    EXPECT_EQ(project_.clipCount(), 0);
-    EXPECT_FALSE(project_.modified);
-    EXPECT_EQ(history_.current(), 1);
 }
 
 TEST_F(Commands, UndoRemovesALoadedClipAndRedoReturnsIt) {

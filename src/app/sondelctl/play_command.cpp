@@ -33,12 +33,12 @@ int playCommand(const Args& args) {
         player.setListener(&end, 0);
         AudioSourcePtr mix = makeProjectMix(project);
         if (mix->status != kStatusOk || !player.open(mix, device)) {
-            prompts.message(kCannotOpenForPlaying, kProductTitle, PromptIcon::Information);
+            prompts.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
             return static_cast<int>(kJobFailed);
         }
         while (player.isOpen()) notifier.drain(kDrainMs);
         if (!end.lost) return static_cast<int>(kJobDone);
-        prompts.message(kCannotOpenForPlaying, kProductTitle, PromptIcon::Information);
+        prompts.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
         return static_cast<int>(kJobFailed);
     });
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/product.h"
 #include "shell/text_limits.h"
 
 namespace sondel::ui {
@@ -13,7 +14,7 @@ namespace sondel::ui {
 TextEditDialog::TextEditDialog(const QString& prompt, const QString& text, QWidget* parent)
     : DialogWindow(parent), edit_(new QLineEdit(text, this)) {
     setObjectName(QStringLiteral("LTextEditDlg"));
-    setWindowTitle(QStringLiteral("Sondel"));
+    setWindowTitle(QString::fromUtf8(kProductName));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(prompt, this);
     setControlId(label, 100);

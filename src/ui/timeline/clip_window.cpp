@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "project/clip_store.h"
+#include "shell/product.h"
 #include "shell/prompts.h"
 #include "shell/settings_store.h"
 #include "ui/controls/icon_button.h"
@@ -20,7 +21,6 @@ namespace sondel::ui {
 namespace {
 
 constexpr const char* kLockedMessage = "This clip has been locked. Please unlock before moving it.";
-constexpr const char* kTitle = "Sondel";
 constexpr const char* kTrimQuestion = "Are you sure you want to trim the selected region?";
 constexpr const char* kTrimTitle = "Confirm trim operation";
 constexpr const char* kTrimCheck = "Please do not show this message again.";
@@ -413,7 +413,7 @@ void ClipWindow::showPointTip(int value, QPoint at) {
 
 void ClipWindow::dragCaption(int x) {
     if (clip_.locked) {
-        if (!lockShown_) mixWindow_.showMessage(kLockedMessage, kTitle);
+        if (!lockShown_) mixWindow_.showMessage(kLockedMessage, kProductName);
         lockShown_ = true;
         return;
     }

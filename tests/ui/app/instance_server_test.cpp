@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <future>
 
 #include "commands/argument_block.h"
@@ -39,6 +41,14 @@ protected:
         server = InstanceServer::listen(instanceChannelPath(), receiver);
         ASSERT_TRUE(server);
         window.showPlaced();
+        // The window tells of files it cannot load in boxes: each is read and closed.
+        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        boxCloser.start(5);
     }
 
     // Starts the program with the arguments in folder and runs this event loop until it has ended.
@@ -58,6 +68,8 @@ protected:
     }
 
     ui::MainWindow window;
+    QTimer boxCloser;
+    std::vector<std::string> boxes;
     RecordingReceiver receiver{window};
     std::vector<std::vector<std::string>>& received = receiver.received;
     std::unique_ptr<InstanceServer> server;
@@ -77,8 +89,10 @@ TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
     EXPECT_EQ(received[0][1], (folder / "a.wav").string());
     EXPECT_EQ(received[0][2], (folder / "b.wav").string());
     EXPECT_EQ(received[0][3], "/music/c.mp3");
-    // Both sound files became clips of the running project; the missing third one did not.
+    // Both sound files became clips of the running project; the missing third one did not, and said so.
     EXPECT_EQ(window.project().clipCount(), 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("/music/c.mp3"), std::string::npos);
 }
 
 TEST_F(RunningMixer, SwitchesTravelUnchanged) {
