@@ -52,6 +52,7 @@ private:
 void quitAfterFirstPaintIfAsked(QWidget& window) {
     if (!std::getenv("SONDEL_QUIT_AFTER_PAINT")) return;
     window.installEventFilter(new FirstPaintProbe(&window));
+    window.update();  // painted once the event loop runs
 }
 
 }  // namespace sondel::app

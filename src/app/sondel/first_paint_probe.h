@@ -1,5 +1,5 @@
 // The start-up measurement of bench/: with SONDEL_QUIT_AFTER_PAINT set, the program prints the
-// milliseconds from its start to the window's first paint and quits.
+// milliseconds from its start to the window's first paint after its command line was handled, and quits.
 #pragma once
 
 class QWidget;

@@ -11,9 +11,10 @@ int runMixer(QApplication& application, const std::vector<std::string>& argument
     ui::MainWindow window;
     // Listening starts before the lock is released, so that a waiting starter finds this mixer.
     const auto server = InstanceServer::listen(instanceChannelPath(), window);
-    quitAfterFirstPaintIfAsked(window);
     window.showPlaced();
     window.handleArguments(arguments);
+    // Measured to the first paint that shows what the command line loaded.
+    quitAfterFirstPaintIfAsked(window);
     lock.reset();
     return application.exec();
 }
