@@ -57,8 +57,6 @@ public:
     virtual void showDisplays(const WindowDisplays& displays) = 0;
     // Shows or hides the tool bar and lays the window out again.
     virtual void showToolBar(bool shown) = 0;
-    // Shows or hides the clip manager window.
-    virtual void showClipManager(bool shown) = 0;
     // The wait cursor over the window while on is true.
     virtual void setWaitCursor(bool on) = 0;
     // Opens resources/help/<topic>.html beside the program in the browser.

@@ -77,7 +77,6 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kSetPunchOut, [](MainCommands& m) { m.edits_.setPunchOut(); }},
         {kClearPunchMarks, [](MainCommands& m) { m.edits_.clearPunchMarks(); }},
         {kToolBar, [](MainCommands& m) { m.toggleToolBar(); }},
-        {kClipManager, [](MainCommands& m) { m.toggleClipManager(); }},
         {kHelpContents, [](MainCommands& m) { m.context_.host.openHelp(kHelpContentsTopic); }},
         {kHomePage, [](MainCommands& m) { m.openPage(kHomePage); }},
         {kTroubleshootingPage, [](MainCommands& m) { m.openPage(kTroubleshootingPage); }},
@@ -188,11 +187,6 @@ void MainCommands::toggleToolBar() {
     context_.host.showToolBar(shown);
 }
 
-void MainCommands::toggleClipManager() {
-    const bool shown = !SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true);
-    SettingsStore::setBool(kClipManagerSection, kClipManagerVisible, shown);
-    context_.host.showClipManager(shown);
-}
 
 void MainCommands::openPage(int id) { context_.host.openWebPage(helpPageAddress(id)); }
 

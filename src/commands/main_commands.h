@@ -85,7 +85,6 @@ private:
     static const Handler* find(int command);
 
     void toggleToolBar();
-    void toggleClipManager();
     void openPage(int command);
     // The menu's Rewind and Fast Forward: one press and release of the held button.
     void cueStep(int command);

@@ -79,7 +79,6 @@ public:
     ExportDialogHost& exportDialogs() override { return exportHost_; }
     void showDisplays(const WindowDisplays& shown) override { displays.push_back(shown); }
     void showToolBar(bool shown) override { toolBar.push_back(shown); }
-    void showClipManager(bool shown) override { clipManager.push_back(shown); }
     void setWaitCursor(bool on) override { waitCursor.push_back(on); }
     void openHelp(const std::string& topic) override { opened.push_back("help:" + topic); }
     void openWebPage(const std::string& address) override { opened.push_back(address); }
@@ -97,7 +96,7 @@ public:
     std::vector<std::string> textPrompts, textsShown;
     std::vector<std::string> jobs;  // titles of the progress dialogs
     std::vector<WindowDisplays> displays;
-    std::vector<bool> toolBar, clipManager, waitCursor;
+    std::vector<bool> toolBar, waitCursor;
     std::vector<std::string> opened;
     int closed = 0;
 

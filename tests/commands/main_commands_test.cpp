@@ -632,9 +632,6 @@ TEST_F(Commands, ViewToggleSettingsAndZoomGoesToTheTimeline) {
     EXPECT_FALSE(commands_.itemState(kToolBar, commands_.menuContext(MenuKind::MenuBar)).checked);
     commands_.execute(kToolBar);
     EXPECT_EQ(host_.toolBar, (std::vector<bool>{false, true}));
-    commands_.execute(kClipManager);
-    EXPECT_EQ(SettingsStore::getString("ClipManagerWin", "Visible", ""), "0");
-    EXPECT_EQ(host_.clipManager, (std::vector<bool>{false}));
     commands_.setEnvelopeMode(1);
     EXPECT_EQ(SettingsStore::getInt("Settings", "Envelope", 0), 1);
     timeline_.zooms.clear();  // the start-up showed the new timeline whole
@@ -678,7 +675,7 @@ TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     loadClips({tone("a.wav")});
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
-    const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
+    const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip, kClipManager,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub, kStopPlayer,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();

@@ -335,8 +335,6 @@ void MainWindow::showDisplays(const WindowDisplays& displays) {
 
 void MainWindow::showToolBar(bool shown) { toolBar_->setVisible(shown); }
 
-void MainWindow::showClipManager(bool) {}
-
 void MainWindow::setWaitCursor(bool on) {
     if (on)
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -55,7 +55,6 @@ public:
     ExportDialogHost& exportDialogs() override { return exportDialogs_; }
     void showDisplays(const WindowDisplays& displays) override;
     void showToolBar(bool shown) override;
-    void showClipManager(bool shown) override;
     void setWaitCursor(bool on) override;
     void openHelp(const std::string& topic) override;
     void openWebPage(const std::string& address) override;
