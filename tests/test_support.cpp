@@ -122,6 +122,13 @@ CommandResult run(const std::vector<std::string>& argv) {
     return result;
 }
 
+bool synthWav(const std::string& path, int rate, int channels, const std::vector<std::string>& synth) {
+    std::vector<std::string> argv{"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16",
+                                  path, "synth"};
+    argv.insert(argv.end(), synth.begin(), synth.end());
+    return run(argv).exitCode == 0;
+}
+
 CommandResult sondelctl(const std::vector<std::string>& args) {
     std::vector<std::string> argv{SONDELCTL_PATH};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -53,6 +53,8 @@ struct CommandResult {
 CommandResult run(const std::vector<std::string>& argv);
 // Runs sondelctl with the given arguments.
 CommandResult sondelctl(const std::vector<std::string>& args);
+// A 16-bit WAV made by sox: `sox -n -r RATE -c CHANNELS -b 16 PATH synth SYNTH...`; true when sox made it.
+bool synthWav(const std::string& path, int rate, int channels, const std::vector<std::string>& synth);
 // True when a program is on PATH.
 bool haveProgram(const std::string& name);
 

@@ -24,8 +24,8 @@ struct FileDialogRequest {
 // Everything the window shows of its state, as ready texts.
 struct WindowDisplays {
     std::string title;            // the window's title
-    std::string trackCount;       // status bar part 1
-    std::string clipCount;        // status bar part 2
+    std::string trackCount;       // the status bar's first field
+    std::string clipCount;        // the status bar's second field
     std::string position;         // 109
     std::string selectionStart;   // 106
     std::string selectionEnd;     // 107

@@ -15,10 +15,7 @@ class ComponentLookup : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test::freshDir("component-lookup");
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path("tone.wav"), "synth", "0.3",
-                             "sine", "440", "vol", "0.4"})
-                      .exitCode,
-                  0);
+        ASSERT_TRUE(test::synthWav(path("tone.wav"), 44100, 2, {"0.3", "sine", "440", "vol", "0.4"}));
     }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }

@@ -14,7 +14,7 @@ class FailureMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test::freshDir("failure-messages");
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", path("tone.wav"), "synth", "0.2", "sine", "300"}).exitCode, 0);
+        ASSERT_TRUE(test::synthWav(path("tone.wav"), 8000, 1, {"0.2", "sine", "300"}));
         test::writeBytes(path("noise.wav"), std::vector<uint8_t>(3000, 0x5A));
         test::writeBytes(path("v2.sdpr"), {2, 0, 0});
         fs::create_directory(dir_ / "folder.wav");

@@ -33,7 +33,7 @@ protected:
         if (!disk_.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
         dir_ = test::freshDir("full-disk-commands");
         // Ten seconds of stereo: 1.7 MB as 16-bit WAV, 3.5 MB as store audio or in a project file.
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path("ten.wav"), "synth", "10", "sine", "440"}).exitCode, 0);
+        ASSERT_TRUE(test::synthWav(path("ten.wav"), 44100, 2, {"10", "sine", "440"}));
         test::writeText(path("p.json"), R"({"tracks":[{}],"clips":[{"file":"ten.wav"}]})");
     }
 

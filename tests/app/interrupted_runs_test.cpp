@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         dir_ = test::freshDir("interrupted-runs");
         // A minute of stereo, so that a save takes long enough to be caught in the middle.
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path("long.wav"), "synth", "60", "sine", "440"}).exitCode, 0);
+        ASSERT_TRUE(test::synthWav(path("long.wav"), 44100, 2, {"60", "sine", "440"}));
         test::writeText(path("p.json"), R"({"tracks":[{}],"clips":[{"file":"long.wav"}]})");
         fs::create_directory(dir_ / "out");
     }

@@ -10,10 +10,7 @@ class PlayerThreads : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test::freshDir("play-record");
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path("in.wav"), "synth", "1.5", "sine",
-                             "440", "vol", "0.9"})
-                      .exitCode,
-                  0);
+        ASSERT_TRUE(test::synthWav(path("in.wav"), 44100, 2, {"1.5", "sine", "440", "vol", "0.9"}));
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     test::CommandResult ctl(const std::vector<std::string>& env, const std::vector<std::string>& args) const {

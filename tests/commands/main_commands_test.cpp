@@ -41,10 +41,7 @@ protected:
     // A sine tone made by sox.
     std::string tone(const std::string& name, double seconds = 1.0) {
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(test::run({"sox", "-n", "-r", "22050", "-c", "1", "-b", "16", path, "synth", std::to_string(seconds),
-                             "sine", "440"})
-                      .exitCode,
-                  0);
+        EXPECT_TRUE(test::synthWav(path, 22050, 1, {std::to_string(seconds), "sine", "440"}));
         return path;
     }
 

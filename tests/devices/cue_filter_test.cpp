@@ -20,10 +20,7 @@ class CueRamp : public ::testing::TestWithParam<CueRow> {};
 TEST_P(CueRamp, SegmentsAndJumpsFollowTheRamp) {
     const CueRow row = GetParam();
     const std::string file = (test::freshDir("cue") / "tone.wav").string();
-    ASSERT_EQ(test::run({"sox", "-n", "-r", std::to_string(row.rate), "-c", std::to_string(row.channels), "-b", "16",
-                         file, "synth", "60", "sine", "300"})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(test::synthWav(file, row.rate, row.channels, {"60", "sine", "300"}));
     AudioSourcePtr input = openWavFile(file);
     input->seek(row.rate * (row.start < 0 ? 55 : 5));
     CueFilter cue(input, row.start, row.end, 8000);
@@ -47,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CueRamp,
 
 TEST(CueRampEnd, RewindingEndsAtTheBeginning) {
     const std::string file = (test::freshDir("cue-end") / "tone.wav").string();
-    ASSERT_EQ(test::run({"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", file, "synth", "3", "sine", "300"}).exitCode, 0);
+    ASSERT_TRUE(test::synthWav(file, 8000, 1, {"3", "sine", "300"}));
     AudioSourcePtr input = openWavFile(file);
     input->seek(8000);
     CueFilter cue(input, -0.5, -7.0, 8000);

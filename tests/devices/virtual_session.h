@@ -48,9 +48,7 @@ public:
     // sox -n ... name synth effect...: a 16-bit WAV made by sox in the test's folder.
     std::string synth(const std::string& name, const std::string& rate, const std::string& channels,
                       const std::vector<std::string>& effect) const {
-        std::vector<std::string> argv{"sox", "-n", "-r", rate, "-c", channels, "-b", "16", path(name), "synth"};
-        argv.insert(argv.end(), effect.begin(), effect.end());
-        EXPECT_EQ(run(argv).exitCode, 0) << name;
+        EXPECT_TRUE(synthWav(path(name), std::stoi(rate), std::stoi(channels), effect)) << name;
         return path(name);
     }
     // The 16-bit samples of a WAV as raw bytes, from frame `from` on (sox trim).

@@ -53,7 +53,7 @@ TEST_F(FullStore, TheWriterReportsTheFullDiskAndTheFramesBeforeItReadBack) {
 
 TEST_F(FullStore, AnImportThatDoesNotFitFailsWithItsMessage) {
     const std::string wav = (test::freshDir("full-store-input") / "ten.wav").string();
-    ASSERT_EQ(test::run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "10", "sine", "440"}).exitCode, 0);
+    ASSERT_TRUE(test::synthWav(wav, 44100, 2, {"10", "sine", "440"}));
     ClipAudio audio;
     ImportRequest request{wav, &audio, false, {}};
     test::RecordingProgress progress;

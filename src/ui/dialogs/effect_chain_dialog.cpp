@@ -180,9 +180,9 @@ void EffectChainDialog::showPanelOfSelection() {
     delete panel_;
     panel_ = nullptr;
     const EffectSlot* slot = findSlot(id);
-    const EffectPanelSpec* spec = slot ? panelForType(slot->params.get("type")) : nullptr;
-    if (!spec) return;
-    panel_ = new EffectPanel(*spec, *chain_, id, this);
+    const EffectPanelLayout* panelLayout = slot ? panelForType(slot->params.get("type")) : nullptr;
+    if (!panelLayout) return;
+    panel_ = new EffectPanel(*panelLayout, *chain_, id, this);
     connect(panel_, &EffectPanel::changed, this, &EffectChainDialog::chainChanged);
     layoutControls();
     panel_->show();

@@ -21,18 +21,18 @@ constexpr int kLevelHeight = 20;
 
 }  // namespace
 
-EffectPanel::EffectPanel(const EffectPanelSpec& spec, EffectChain& chain, int32_t slotId, QWidget* parent)
-    : QWidget(parent), spec_(spec), chain_(chain), slotId_(slotId) {
-    setObjectName(QStringLiteral("panel%1").arg(spec.templateId));
+EffectPanel::EffectPanel(const EffectPanelLayout& panelLayout, EffectChain& chain, int32_t slotId, QWidget* parent)
+    : QWidget(parent), panelLayout_(panelLayout), chain_(chain), slotId_(slotId) {
+    setObjectName(QStringLiteral("panel%1").arg(panelLayout.templateId));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new QGroupBox(QString::fromUtf8(spec.caption), this);
+    auto* box = new QGroupBox(QString::fromUtf8(panelLayout.caption), this);
     outer->addWidget(box);
     outer->addStretch();
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(0, 1);
     int row = 0;
-    for (const PanelField& field : spec.fields) addField(field, row++);
+    for (const PanelField& field : panelLayout.fields) addField(field, row++);
 }
 
 void EffectPanel::addField(const PanelField& field, int row) {

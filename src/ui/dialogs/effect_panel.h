@@ -17,10 +17,10 @@ class LDBEdit;
 class EffectPanel : public QWidget {
     Q_OBJECT
 public:
-    // The panel of spec for the slot with slotId in chain, filled from its bag.
-    EffectPanel(const EffectPanelSpec& spec, EffectChain& chain, int32_t slotId, QWidget* parent);
+    // The panel laid out by panelLayout for the slot with slotId in chain, filled from its bag.
+    EffectPanel(const EffectPanelLayout& panelLayout, EffectChain& chain, int32_t slotId, QWidget* parent);
 
-    const EffectPanelSpec& spec() const { return spec_; }
+    const EffectPanelLayout& panelLayout() const { return panelLayout_; }
     int32_t slotId() const { return slotId_; }
 
 signals:
@@ -34,7 +34,7 @@ private:
     void store(const PanelField& field, int value);
     EffectSlot* slot() const;
 
-    const EffectPanelSpec& spec_;
+    const EffectPanelLayout& panelLayout_;
     EffectChain& chain_;
     int32_t slotId_;
 };

@@ -28,14 +28,14 @@ constexpr std::array kReverbFields{
     PanelField{104, "Delay (ms)", "Delay", 100, FieldCheck::None, false},
 };
 
-const EffectPanelSpec kEchoPanel{81, "Echo Settings", kEchoFields};
-const EffectPanelSpec kDistortionPanel{82, "Distortion Settings", kDistortionFields};
-const EffectPanelSpec kSweepPanel{83, "Flanger Settings", kSweepFields};
-const EffectPanelSpec kReverbPanel{84, "Reverb Settings", kReverbFields};
+const EffectPanelLayout kEchoPanel{81, "Echo Settings", kEchoFields};
+const EffectPanelLayout kDistortionPanel{82, "Distortion Settings", kDistortionFields};
+const EffectPanelLayout kSweepPanel{83, "Flanger Settings", kSweepFields};
+const EffectPanelLayout kReverbPanel{84, "Reverb Settings", kReverbFields};
 
 struct TypePanel {
     const char* type;
-    const EffectPanelSpec* panel;
+    const EffectPanelLayout* panel;
 };
 
 const std::array<TypePanel, 5> kTypePanels{{
@@ -50,7 +50,7 @@ FieldVerdict outside(const char* message, int reset) { return {false, message, r
 
 }  // namespace
 
-const EffectPanelSpec* panelForType(std::string_view type) {
+const EffectPanelLayout* panelForType(std::string_view type) {
     const EffectType* known = findEffectType(type);
     if (!known) return nullptr;
     for (const TypePanel& entry : kTypePanels)

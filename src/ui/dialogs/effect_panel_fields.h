@@ -21,14 +21,14 @@ struct PanelField {
     bool decibels;  // a dB edit control in place of a number edit
 };
 
-struct EffectPanelSpec {
+struct EffectPanelLayout {
     int templateId;
     const char* caption;
     std::span<const PanelField> fields;
 };
 
 // The panel of an effect type, compared without regard to case; nullptr for an unknown type.
-const EffectPanelSpec* panelForType(std::string_view type);
+const EffectPanelLayout* panelForType(std::string_view type);
 
 // What a check says of a typed value: accepted, or the message and the value the field is reset to.
 struct FieldVerdict {

@@ -79,9 +79,7 @@ TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
     if (!test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
     const std::filesystem::path folder = test::freshDir("starter");
     for (const char* name : {"a.wav", "b.wav"})
-        ASSERT_EQ(test::run({"sox", "-n", "-r", "8000", "-c", "1", (folder / name).string(), "synth", "0.2", "sine", "440"})
-                      .exitCode,
-                  0);
+        ASSERT_TRUE(test::synthWav((folder / name).string(), 8000, 1, {"0.2", "sine", "440"}));
     EXPECT_EQ(startSecond({"a.wav", "b.wav", "/music/c.mp3"}, QString::fromStdString(folder.string())), 0);
     ASSERT_EQ(received.size(), 1u);
     ASSERT_EQ(received[0].size(), 4u);

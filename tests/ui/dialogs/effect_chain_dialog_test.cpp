@@ -82,7 +82,7 @@ TEST_F(EffectChainDialogTest, APanelShowsItsDefaultsForMissingKeys) {
     dialog.openOn(chain);
     dialog.list()->setCurrentRow(0);
     ASSERT_NE(dialog.panel(), nullptr);
-    EXPECT_EQ(dialog.panel()->spec().caption, std::string("Distortion Settings"));
+    EXPECT_EQ(dialog.panel()->panelLayout().caption, std::string("Distortion Settings"));
     EXPECT_EQ(field(102)->text(), "50");
 }
 

@@ -44,7 +44,7 @@ protected:
     }
     std::string tone(const std::string& name) {
         const std::string path = (sondel::test::freshDir("tones") / name).string();
-        EXPECT_EQ(sondel::test::run({"sox", "-n", "-r", "22050", "-c", "1", path, "synth", "0.5", "sine", "330"}).exitCode, 0);
+        EXPECT_TRUE(sondel::test::synthWav(path, 22050, 1, {"0.5", "sine", "330"}));
         return path;
     }
     void drop(const QStringList& files, QPoint at) {

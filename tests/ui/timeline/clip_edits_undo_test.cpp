@@ -24,7 +24,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const std::string path = (sondel::test::freshDir("undo-tones") / "tone.wav").string();
-        ASSERT_EQ(sondel::test::run({"sox", "-n", "-r", "22050", "-c", "1", path, "synth", "2", "sine", "330"}).exitCode, 0);
+        ASSERT_TRUE(sondel::test::synthWav(path, 22050, 1, {"2", "sine", "330"}));
         window.commands().dropFiles({path}, 0);
         ASSERT_EQ(project().clipCount(), 1);
         framesLoaded = clip().audio.totalFrames();
