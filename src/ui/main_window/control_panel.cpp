@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/controls/button_hover.h"
 #include "ui/controls/icon_button.h"
@@ -55,19 +57,84 @@ const ButtonFace* faceOf(int id) {
 }
 
 constexpr int kButtonSize = 28;
+constexpr int kMargin = 4;      // around the strip
+constexpr int kBlockGap = 12;   // between the blocks of a band
+constexpr int kBandGap = 4;     // between the bands
+constexpr int kBands = 2;
+constexpr int kTimelineRoom = 120;  // the least height of timeline and scroll bar beside a second band
 
 }  // namespace
 
 ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 3, 4, 3);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}), 0, 0, Qt::AlignLeft);
-    grid->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 1, 0);
-    grid->addWidget(makeDisplays(), 0, 1, 2, 1);
-    grid->setColumnStretch(2, 1);
-    grid->addWidget(makeLevels(), 0, 3, 2, 1);
+    auto* buttons = new QWidget(this);
+    auto* rows = new QVBoxLayout(buttons);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kBandGap / 4);
+    rows->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}), 0, Qt::AlignLeft);
+    rows->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 0, Qt::AlignLeft);
+    blocks_ = {buttons, makeDisplays(), makeLevels()};
+    setFixedHeight(placedHeight(blockPlaces(sizeHint().width(), 1)));
+}
+
+// The blocks keep their natural sizes and go left to right, a block that does not fit the rest of the
+// band starting the second band; what does not fit even there runs past the right edge and is cut off.
+// Two bands only when they leave the timeline above the strip a useful height; else one, cut off.
+int ControlPanel::bandsAllowed(int width) const {
+    const QWidget* area = parentWidget();
+    if (!area) return kBands;
+    const int twoBands = placedHeight(blockPlaces(width, kBands));
+    return area->height() - twoBands >= kTimelineRoom ? kBands : 1;
+}
+
+int ControlPanel::placedHeight(const std::vector<QRect>& places) {
+    int bottom = 0;
+    for (const QRect& place : places) bottom = std::max(bottom, place.bottom() + 1);
+    return bottom + kMargin;
+}
+
+std::vector<QRect> ControlPanel::blockPlaces(int width, int bands) const {
+    std::vector<int> bandOf;
+    std::vector<int> bandHeights{0};
+    std::vector<QRect> places;
+    int x = kMargin;
+    for (const QWidget* block : blocks_) {
+        const QSize size = block->sizeHint();
+        if (x > kMargin && x + size.width() > width - kMargin && static_cast<int>(bandHeights.size()) < bands) {
+            bandHeights.push_back(0);
+            x = kMargin;
+        }
+        bandOf.push_back(static_cast<int>(bandHeights.size()) - 1);
+        bandHeights.back() = std::max(bandHeights.back(), size.height());
+        places.emplace_back(QPoint(x, 0), size);
+        x += size.width() + kBlockGap;
+    }
+    // Each block sits in the middle of its band's height.
+    for (size_t i = 0; i < places.size(); ++i) {
+        int top = kMargin;
+        for (int band = 0; band < bandOf[i]; ++band) top += bandHeights[static_cast<size_t>(band)] + kBandGap;
+        places[i].moveTop(top + (bandHeights[static_cast<size_t>(bandOf[i])] - places[i].height()) / 2);
+    }
+    return places;
+}
+
+int ControlPanel::heightForWidth(int width) const { return placedHeight(blockPlaces(width, bandsAllowed(width))); }
+
+QSize ControlPanel::sizeHint() const {
+    int width = kMargin;
+    for (const QWidget* block : blocks_) width += block->sizeHint().width() + kBlockGap;
+    width += kMargin - kBlockGap;
+    return {width, heightForWidth(width)};
+}
+
+// Any width will do: the strip wraps and cuts off rather than pressing its controls together.
+QSize ControlPanel::minimumSizeHint() const { return {0, height()}; }
+
+void ControlPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const std::vector<QRect> places = blockPlaces(width(), bandsAllowed(width()));
+    for (size_t i = 0; i < blocks_.size(); ++i) blocks_[i]->setGeometry(places[i]);
+    // The window's layout gives the strip the height its bands need at this width.
+    if (const int needed = heightForWidth(width()); needed != height()) setFixedHeight(needed);
 }
 
 QWidget* ControlPanel::makeButtonRow(std::initializer_list<int> ids) {
@@ -146,6 +213,8 @@ QWidget* ControlPanel::makeLevels() {
     setControlId(envelopeMode_, 131);
     envelopeMode_->addItems({QStringLiteral("Volume"), QStringLiteral("Pan")});
     envelopeMode_->setFocusPolicy(Qt::NoFocus);
+    envelopeMode_->setToolTip(
+        QStringLiteral("Select whether to show the volume envelope or the left right pan on the clip window"));
     grid->addWidget(new QLabel(QStringLiteral("Master"), box), 0, 0);
     grid->addWidget(masterVolume_, 0, 1);
     grid->addWidget(meter_, 1, 1);

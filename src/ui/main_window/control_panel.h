@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -24,16 +25,29 @@ public:
     LDBDisplay* meter() const { return meter_; }
     QComboBox* envelopeMode() const { return envelopeMode_; }
 
+    // The strip's height at a width: one band when everything fits or the window is low, else two.
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // A button was clicked (id), or a held button went down or came up (code 0x10 / 0x11).
     void buttonCommand(int id, int code);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Where the blocks (buttons, time displays, levels) go at a width in at most that many bands.
+    std::vector<QRect> blockPlaces(int width, int bands) const;
+    static int placedHeight(const std::vector<QRect>& places);
+    int bandsAllowed(int width) const;
     QWidget* makeButtonRow(std::initializer_list<int> ids);
     QWidget* makeDisplays();
     QWidget* makeLevels();
     QLabel* makeDisplay(int id, QWidget* parent);
 
+    std::vector<QWidget*> blocks_;
     LDBEdit* masterVolume_ = nullptr;
     LDBDisplay* meter_ = nullptr;
     QComboBox* envelopeMode_ = nullptr;

@@ -22,6 +22,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/menu_tables.h"
+#include "shell/settings_store.h"
 #include "ui/controls/button_hover.h"
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     statusBar()->addWidget(clipCountPart_, 1);
     connectTimeline();
     connectPanel();
+    restoreViewSettings();
     qApp->installEventFilter(this);
     restored_ = restoreWindowPlacement(firstPlacement());
     setGeometry(restored_.x, restored_.y, restored_.width, restored_.height);
@@ -146,11 +148,13 @@ QMenu* MainWindow::buildMenu(const Menu& menu, MenuKind kind, QWidget* parent) {
             qmenu->addSeparator();
             continue;
         }
-        QAction* action = qmenu->addAction(QString::fromUtf8(item.caption).section('\t', 0, 0));
+        // The menu shows the caption's own shortcut text after its tab ("Ctrl+Plus" has no key sequence).
+        const QString caption = QString::fromUtf8(item.caption);
+        QAction* action = qmenu->addAction(caption);
         action->setObjectName(controlName(item.id));
         action->setData(item.id);
-        action->setShortcut(QKeySequence(QString::fromUtf8(item.caption).section('\t', 1)));
-        // The key table acts on keys; the shortcut text is only shown.
+        action->setShortcut(QKeySequence(caption.section('\t', 1)));
+        // The key table acts on keys; the shortcut is only shown.
         action->setShortcutContext(Qt::WidgetShortcut);
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
@@ -167,7 +171,7 @@ void MainWindow::prepareMenu(QMenu* menu, MenuKind kind) {
         action->setEnabled(state.enabled);
         action->setCheckable(state.checked || action->isChecked());
         action->setChecked(state.checked);
-        if (state.caption) action->setText(QString::fromUtf8(state.caption).section('\t', 0, 0));
+        if (state.caption) action->setText(QString::fromUtf8(state.caption));
     }
 }
 
@@ -217,6 +221,13 @@ void MainWindow::connectPanel() {
     LDBEdit* volume = panel_->masterVolume();
     volume->setLevel(transport_->masterVolume());
     connect(volume, &LDBEdit::changed, this, [this, volume] { transport_->setMasterVolume(volume->getLevel()); });
+}
+
+// The tool bar and the envelope choice start as the settings left them.
+void MainWindow::restoreViewSettings() {
+    showToolBar(SettingsStore::getBool(settings::kSection, settings::kShowMainToolbar, true));
+    const int envelope = SettingsStore::getInt(settings::kSection, settings::kEnvelope, 0) != 0 ? 1 : 0;
+    panel_->envelopeMode()->setCurrentIndex(envelope);
 }
 
 void MainWindow::panelButton(int id, int code) {

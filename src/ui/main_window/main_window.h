@@ -88,6 +88,7 @@ private:
     QWidget* buildCentralArea();
     void connectTimeline();
     void connectPanel();
+    void restoreViewSettings();
     void showTimelineContextMenu(QPoint globalPos);
     void runCommand(int command);
     void panelButton(int id, int code);

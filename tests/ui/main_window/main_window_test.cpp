@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "commands/menu_tables.h"
 #include "test_support.h"
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/control_panel.h"
@@ -75,18 +76,31 @@ TEST_F(MainWindowTest, StartsWithANewProjectOfSixTracks) {
         EXPECT_NE(window.findChild<QObject*>(QStringLiteral("id%1").arg(id)), nullptr) << id;
 }
 
+// What a menu item shows right of its caption: the text after a tab of its own, else its key sequence.
+QString shownShortcut(const QAction& action) {
+    const QString text = action.text();
+    if (text.contains('\t')) return text.section('\t', 1);
+    return action.shortcut().toString(QKeySequence::NativeText);
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcutTexts) {
-    const struct {
-        int id;
-        const char* text;
-        const char* keys;
-    } rows[] = {{1002, "&Open...", "Ctrl+O"}, {1004, "Save &As...", "Ctrl+S"}, {7001, "&Undo ", "Ctrl+Z"},
-                {3001, "&Add Track", "Ctrl+T"}, {2005, "De&lete Clip...", "Ctrl+Del"}, {9, "&Help Contents ", "F1"}};
-    for (const auto& row : rows) {
-        ASSERT_NE(action(row.id), nullptr) << row.id;
-        EXPECT_EQ(action(row.id)->text(), row.text);
-        EXPECT_EQ(action(row.id)->shortcut().toString(), row.keys);
-    }
+    // Every item of the menu bar shows its caption and the shortcut text that caption names, the zoom
+    // keys ("Ctrl+Plus", "Shift+Minus") among them.
+    int items = 0;
+    for (const Menu& menu : mainMenus())
+        for (const MenuItem& item : menu.items) {
+            if (!item.caption) continue;
+            QAction* shown = action(item.id);
+            ASSERT_NE(shown, nullptr) << item.id;
+            const QString caption = QString::fromUtf8(item.caption);
+            EXPECT_EQ(shown->text().section('\t', 0, 0), caption.section('\t', 0, 0)) << item.id;
+            EXPECT_EQ(shownShortcut(*shown), caption.section('\t', 1)) << item.id;
+            ++items;
+        }
+    EXPECT_GT(items, 40);
+    EXPECT_EQ(shownShortcut(*action(5002)), "Ctrl+Plus");
+    EXPECT_EQ(shownShortcut(*action(5007)), "Shift+Minus");
+    EXPECT_EQ(action(1002)->shortcut().toString(), "Ctrl+O");
     // Commands whose engines are not in this build are shown, but disabled.
     for (int id : {1006, 2002}) EXPECT_FALSE(preparedAction(id)->isEnabled()) << id;
 }
