@@ -1,6 +1,5 @@
 #include "ui/dialogs/fade_point_dialog.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,17 +24,9 @@ namespace {
 constexpr int kNameId = 80, kVolumeId = 81, kPanId = 82, kPanLabelId = 85, kVolumeLabelId = 86;
 constexpr int kPanTicks = 50;
 constexpr int kVolumeLabelWidth = 35;
-constexpr int kSmallestCaption = 8;
+constexpr int kPanLabelWidth = 30;
 constexpr int kSliderLeft = 38;
-
-// The captions sit in narrow fixed columns: a caption that does not fit takes a smaller font.
-void fitCaption(QLabel* label, int width) {
-    QFont font = label->font();
-    int pixels = QFontInfo(font).pixelSize();
-    while (pixels > kSmallestCaption && QFontMetrics(font).horizontalAdvance(label->text()) > width)
-        font.setPixelSize(--pixels);
-    label->setFont(font);
-}
+constexpr int kEdge = 6;  // the dialog's margin left and right of its controls
 
 }  // namespace
 
@@ -59,7 +50,6 @@ FadePointDialog::FadePointDialog(const Clip& clip, FadePoint& point, QWidget* pa
     setControlId(ok_, kIdOk);
     setControlId(cancel_, kIdCancel);
     ok_->setDefault(true);
-    fitCaption(volumeLabel_, kSliderLeft - 6 - 1);  // clear of the slider's edit box
     name_->setReadOnly(true);
     name_->setText(QString::fromStdString(clip.name + "@" + hundredthsText(point.time)));
     volume_->setLevel(std::max(point.levelLeft, point.levelRight));
@@ -83,13 +73,22 @@ bool FadePointDialog::onOk() {
     return true;
 }
 
+// The captions' column is as wide as its captions in the dialog's font, so that "Volume2" is shown
+// whole; the slider and the trackbar start right of it and end inside the dialog's right edge.
+int FadePointDialog::sliderLeft() const {
+    const QFontMetrics metrics(font());
+    const int captions = std::max({kVolumeLabelWidth, metrics.horizontalAdvance(volumeLabel_->text()),
+                                   metrics.horizontalAdvance(panLabel_->text())});
+    return std::max(kSliderLeft, kEdge + captions + 2);
+}
+
 void FadePointDialog::resizeEvent(QResizeEvent* event) {
     DialogWindow::resizeEvent(event);
-    const int lh = lineHeight(this), w = event->size().width();
+    const int lh = lineHeight(this), w = event->size().width(), left = sliderLeft();
     name_->setGeometry(4, 4, w - 8, lh + 2);
-    volumeLabel_->setGeometry(6, lh + 20, kVolumeLabelWidth, lh + 2);
-    panLabel_->setGeometry(6, 2 * lh + 22, 30, lh + 17);
-    pan_->setGeometry(kSliderLeft, 2 * lh + 24, w - 34, lh + 15);
+    volumeLabel_->setGeometry(kEdge, lh + 20, left - kEdge - 2, lh + 2);
+    panLabel_->setGeometry(kEdge, 2 * lh + 22, std::max(kPanLabelWidth, left - kEdge - 2), lh + 17);
+    pan_->setGeometry(left, 2 * lh + 24, w - left - kEdge, lh + 15);
     QStyleOptionSlider option;
     option.initFrom(pan_);
     option.orientation = Qt::Horizontal;
@@ -97,7 +96,7 @@ void FadePointDialog::resizeEvent(QResizeEvent* event) {
     option.maximum = pan_->maximum();
     option.tickPosition = pan_->tickPosition();
     const QRect channel = pan_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, pan_);
-    volume_->setGeometry(kSliderLeft + channel.left(), lh + 20, channel.width(), lh + 2);
+    volume_->setGeometry(left + channel.left(), lh + 20, channel.width(), lh + 2);
     const int half = (w - 12) / 2;
     ok_->setGeometry(6, 3 * lh + 39, half, lh + 10);
     cancel_->setGeometry(half + 8, 3 * lh + 39, half, lh + 10);

@@ -27,6 +27,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the slider and the trackbar begin: right of the captions.
+    int sliderLeft() const;
+
     FadePoint& point_;
     QLineEdit* name_;
     QLabel* volumeLabel_;

@@ -535,6 +535,8 @@ bool ClipWindow::editHoveredPoint() {
     if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
     FadePoint& point = clip_.fadePoints[static_cast<size_t>(hoverPointIndex_)];
     const FadePoint before = point;
+    // The tooltip holds the value before the edit: it goes, and the next hover shows the point anew.
+    clearPointHover();
     FadePointDialog dialog(clip_, point, window());
     if (!dialog.showModal()) return false;
     update();

@@ -429,5 +429,24 @@ TEST_F(ClipWindowTest, CancelLeavesThePointAsItWas) {
     EXPECT_EQ(tone->fadePoints[0], (FadePoint{FadePoint::kVolume, 784, -6, -6}));
 }
 
+TEST_F(ClipWindowTest, TheTooltipGoesWithTheEditAndShowsTheNewValueNextTime) {
+    tone->fadePoints = {{FadePoint::kVolume, 784, 0, 0}};
+    timeline.mix.selectClip(tone, false);
+    hoverAt({101, 81});
+    ASSERT_TRUE(timeline.mix.tipShown());
+    EXPECT_TRUE(timeline.mix.tipText().startsWith("(0dB, ")) << timeline.mix.tipText().toStdString();
+    test::whenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<FadePointDialog*>(modal);
+        dialog->volume()->setLevel(-9);
+        emit dialog->volume()->changed();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("id1"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(timeline.mix.editHoveredFadePoint());
+    EXPECT_FALSE(timeline.mix.tipShown());
+    hoverAt({101, pointY(window().envelopeFrame(), tone->fadePoints[0])});
+    ASSERT_TRUE(timeline.mix.tipShown());
+    EXPECT_TRUE(timeline.mix.tipText().startsWith("(-9dB, ")) << timeline.mix.tipText().toStdString();
+}
+
 }  // namespace
 }  // namespace sondel::ui
