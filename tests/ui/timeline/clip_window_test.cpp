@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -435,14 +436,30 @@ TEST_F(ClipWindowTest, TheTooltipGoesWithTheEditAndShowsTheNewValueNextTime) {
     hoverAt({101, 81});
     ASSERT_TRUE(timeline.mix.tipShown());
     EXPECT_TRUE(timeline.mix.tipText().startsWith("(0dB, ")) << timeline.mix.tipText().toStdString();
+    // The user opens the context menu over the point and chooses the edit there. The menu holds the
+    // pointer meanwhile, so the clip window hears of no leave (as under X11's pointer grab).
+    struct NoLeave : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Leave; }
+    } noLeave;
+    window().installEventFilter(&noLeave);
+    QMenu menu;
+    QAction* item = menu.addAction("Edit Fade Point Volume/Pan");
+    bool edited = false;
+    QObject::connect(item, &QAction::triggered, [&] { edited = timeline.mix.editHoveredFadePoint(); });
+    menu.popup(window().mapToGlobal(QPoint(101, 81)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     test::whenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<FadePointDialog*>(modal);
         dialog->volume()->setLevel(-9);
         emit dialog->volume()->changed();
         QTest::mouseClick(dialog->findChild<QPushButton*>("id1"), Qt::LeftButton);
     });
-    EXPECT_TRUE(timeline.mix.editHoveredFadePoint());
-    EXPECT_FALSE(timeline.mix.tipShown());
+    const QPoint onItem = menu.actionGeometry(item).center();
+    QTest::mouseMove(&menu, onItem);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, onItem);
+    window().removeEventFilter(&noLeave);
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(timeline.mix.tipShown()) << timeline.mix.tipText().toStdString();
     hoverAt({101, pointY(window().envelopeFrame(), tone->fadePoints[0])});
     ASSERT_TRUE(timeline.mix.tipShown());
     EXPECT_TRUE(timeline.mix.tipText().startsWith("(-9dB, ")) << timeline.mix.tipText().toStdString();
