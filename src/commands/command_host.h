@@ -18,7 +18,7 @@ struct FileDialogRequest {
     std::string title;
     std::vector<FileFilter> filters;  // in order, the first preselected
     std::string defaultExtension;     // appended to a typed name without extension, without the "."
-    std::string folder;               // the folder the dialog starts in; empty: the dialog's own choice
+    std::string folder;               // the folder the dialog starts in (its nearest existing parent)
 };
 
 // Everything the window shows of its state, as ready texts.

@@ -27,9 +27,20 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The folder a file dialog starts in: the one stored under the setting while it exists, else the
+// music folder.
+std::string startFolder(const char* setting) {
+    const std::string stored = SettingsStore::getString(settings::kSection, setting, "");
+    std::error_code ec;
+    return !stored.empty() && std::filesystem::is_directory(stored, ec) ? stored : musicFolder();
+}
+
+void rememberFolder(const char* setting, const std::string& chosen) {
+    SettingsStore::setString(settings::kSection, setting, std::filesystem::path(chosen).parent_path().string());
+}
+
 FileDialogRequest saveDialogRequest() {
-    FileDialogRequest request{kSaveDialogTitle, {}, kSaveDefaultExtension,
-                              SettingsStore::getString(settings::kSection, settings::kSaveDir, musicFolder())};
+    FileDialogRequest request{kSaveDialogTitle, {}, kSaveDefaultExtension, startFolder(settings::kSaveDir)};
     for (const SaveFileType& type : kSaveFileTypes) request.filters.push_back({type.description, type.patterns});
     return request;
 }
@@ -66,9 +77,11 @@ void ProjectCommands::closeProject() {
 }
 
 void ProjectCommands::open() {
-    const std::string path =
-        c_.host.chooseOpenFile({kOpenFileTitle, openFileFilters(true), kOpenFileDefaultExtension, ""});
-    if (!path.empty()) openFile(path);
+    const std::string path = c_.host.chooseOpenFile(
+        {kOpenFileTitle, openFileFilters(true), kOpenFileDefaultExtension, startFolder(settings::kOpenDir)});
+    if (path.empty()) return;
+    rememberFolder(settings::kOpenDir, path);
+    openFile(path);
 }
 
 void ProjectCommands::openFile(const std::string& path) {
@@ -121,8 +134,7 @@ bool ProjectCommands::save() {
 bool ProjectCommands::saveAs() {
     const std::string path = c_.host.chooseSaveFile(saveDialogRequest());
     if (path.empty() || saveTo(path) != kJobDone) return false;
-    SettingsStore::setString(settings::kSection, settings::kSaveDir,
-                             std::filesystem::path(path).parent_path().string());
+    rememberFolder(settings::kSaveDir, path);
     if (isProjectFile(path)) {
         c_.project.path = path;
         c_.project.modified = false;
@@ -138,8 +150,9 @@ void ProjectCommands::exit() {
 }
 
 void ProjectCommands::loadClips() {
-    const std::vector<std::string> paths =
-        c_.host.chooseOpenFiles({kLocateSoundClipTitle, openFileFilters(false), kOpenFileDefaultExtension, ""});
+    const std::vector<std::string> paths = c_.host.chooseOpenFiles(
+        {kLocateSoundClipTitle, openFileFilters(false), kOpenFileDefaultExtension, startFolder(settings::kOpenDir)});
+    if (!paths.empty()) rememberFolder(settings::kOpenDir, paths.front());
     for (const std::string& path : paths) loadClip(path);
 }
 

@@ -32,7 +32,12 @@ std::string programFolderIn(const std::string& base, bool shared) {
 
 }  // namespace
 
-std::string musicFolder() { return shellFolder(Hive::CurrentUser, "My Music"); }
+// A home without a music folder falls back to the application-data folder.
+std::string musicFolder() {
+    const std::string music = shellFolder(Hive::CurrentUser, "My Music");
+    std::error_code ec;
+    return fs::is_directory(music, ec) ? music : appDataFolder();
+}
 std::string appDataFolder() { return shellFolder(Hive::CurrentUser, "AppData"); }
 std::string sharedAppDataFolder() { return shellFolder(Hive::LocalMachine, "Common AppData"); }
 std::string userDataFolder() { return programFolderIn(appDataFolder(), false); }

@@ -7,6 +7,7 @@ namespace sondel {
 
 inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+// The user's music folder when it exists, else appDataFolder().
 std::string musicFolder();
 std::string appDataFolder();
 std::string sharedAppDataFolder();

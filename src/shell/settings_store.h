@@ -42,6 +42,7 @@ inline constexpr const char* kDefaultSoundOut = "[Default Sound Out]";
 inline constexpr const char* kUseDefaultWorkingDir = "UseDefaultWorkingDir";
 inline constexpr const char* kWorkingFolder = "WorkingFolder";
 inline constexpr const char* kSaveDir = "SaveDir";
+inline constexpr const char* kOpenDir = "OpenDir";  // the folder of the last file opened or loaded
 inline constexpr const char* kWarnClipDelete = "bWarnClipDelete";
 inline constexpr const char* kWarnTrackDelete = "bWarnTrackDelete";
 inline constexpr const char* kWarnTrimClip = "bWarnTrimClip";

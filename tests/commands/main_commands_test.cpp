@@ -377,6 +377,38 @@ TEST_F(Commands, SaveAsAProjectAndOpenItAgain) {
     EXPECT_EQ(host_.requests.back().folder, saveDir.string());  // starts where the last save went
 }
 
+TEST_F(Commands, FileDialogsStartInTheLastFolderUsedElseTheApplicationDataFolder) {
+    // A fresh home without a music folder: every dialog starts in the application-data folder.
+    fs::remove_all(fs::path(std::getenv("HOME")) / "Music");
+    ASSERT_FALSE(fs::exists(shellFolderDefault("My Music")));
+    commands_.execute(kOpen);
+    commands_.execute(kLoadClips);
+    commands_.execute(kSaveAs);
+    ASSERT_EQ(host_.requests.size(), 3u);
+    for (const FileDialogRequest& request : host_.requests) EXPECT_EQ(request.folder, appDataFolder()) << request.title;
+
+    // The folder of the last file opened or loaded is where Open and Load Clips start next time.
+    const fs::path songs = dir_ / "songs";
+    fs::create_directories(songs);
+    host_.openFileLists.push_back({tone("songs/a.wav")});
+    ASSERT_TRUE(commands_.execute(kLoadClips));
+    commands_.execute(kOpen);
+    EXPECT_EQ(host_.requests.back().folder, songs.string());
+    host_.openFiles.push_back(tone("b.wav"));
+    commands_.execute(kOpen);
+    commands_.execute(kLoadClips);
+    EXPECT_EQ(host_.requests.back().folder, dir_.string());
+
+    // A remembered folder that has gone since: the application-data folder again.
+    const fs::path gone = dir_ / "gone";
+    fs::create_directories(gone);
+    host_.savePaths.push_back((gone / "mix.sdpr").string());
+    ASSERT_TRUE(commands_.execute(kSaveAs));
+    fs::remove_all(gone);
+    commands_.execute(kSaveAs);
+    EXPECT_EQ(host_.requests.back().folder, appDataFolder());
+}
+
 TEST_F(Commands, AProjectThatFailsToLoadLeavesANewProject) {
     loadClips({tone("a.wav")});
     prompts_.answers.push_back(PromptAnswer::No);

@@ -15,11 +15,19 @@ namespace fs = std::filesystem;
 
 TEST(Folders, MissingShellFolderValuesComeFromXdg) {
     const fs::path home = std::getenv("HOME");
+    EXPECT_EQ(appDataFolder(), std::string(std::getenv("XDG_DATA_HOME")));
+    // A home without its music folder: the application-data folder stands in.
+    fs::remove_all(home / "Music");
+    EXPECT_EQ(musicFolder(), appDataFolder());
+    fs::create_directories(home / "Music");
     EXPECT_EQ(musicFolder(), (home / "Music").string());
     fs::create_directories(fs::path(std::getenv("XDG_CONFIG_HOME")));
     test::writeText(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n");
+    fs::create_directories(home / "Tunes");
     EXPECT_EQ(musicFolder(), (home / "Tunes").string());
-    EXPECT_EQ(appDataFolder(), std::string(std::getenv("XDG_DATA_HOME")));
+    fs::remove(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs");
+    fs::remove_all(home / "Music");
+    fs::remove_all(home / "Tunes");
 }
 
 TEST(Folders, RegistryValuesWinAndDataFoldersAreCreated) {

@@ -1,6 +1,8 @@
 #include "ui/main_window/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace sondel::ui {
@@ -20,6 +22,17 @@ QStringList filterList(const std::vector<FileFilter>& filters) {
     return list;
 }
 
+// The folder itself, or its nearest parent that exists: a dialog never falls back to the program's folder.
+QString existingFolder(const QString& folder) {
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) return QDir::homePath();
+        path = parent;
+    }
+    return path;
+}
+
 // A dialog of Qt's own, set up from the request.
 void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -28,7 +41,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
+    if (!request.folder.empty()) dialog.setDirectory(existingFolder(QString::fromStdString(request.folder)));
 }
 
 std::vector<std::string> chosenFiles(QFileDialog& dialog) {
