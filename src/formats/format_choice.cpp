@@ -17,13 +17,13 @@ constexpr int kExportBits = 16;
 RawAudioSettings voxSettings() { return loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm); }
 RawAudioSettings rawSettings() { return loadRawAudioSettings(kRawAudioSection, kRawAudioDefaultRate, kRawPcm16Le); }
 
+}  // namespace
+
 WaveFormat exportWavFormat() {
     WaveFormat chosen;
     if (!loadChosenWavFormat(chosen)) chosen.format = AudioFormat::pcm(kExportRate, kExportChannels, kExportBits);
     return chosen;
 }
-
-}  // namespace
 
 std::string fileExtension(const std::string& path) {
     const size_t name = path.find_last_of("/\\");

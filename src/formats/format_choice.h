@@ -23,6 +23,9 @@ struct ReaderChoice {
 // .raw/.snd ("RawAudio" settings).
 ReaderChoice openBuiltInReader(const std::string& path);
 
+// The format of exported WAV files: the stored choice, else PCM 44100 Hz, 2 channels, 16 bits.
+WaveFormat exportWavFormat();
+
 // The writer for the extension: .wav in the stored WAV format (PCM 44100 Hz, 2 channels, 16 bits when
 // none is stored), .au and .aif/.aiff at 44100 Hz stereo, .gsm, .vox and .raw with their stored
 // settings; a NullSink for any other extension.

@@ -10,11 +10,11 @@ namespace sondel {
 
 JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path,
                        const std::string& caption, ExportDialogHost& settingsHost, Progress& progress,
-                       Prompts& prompts) {
+                       Prompts& prompts, const WriterMaker& makeWriter) {
     // The extension by the last "." of the file name, as the writer finds it.
     if (!chooseExportSettings(fileExtension(path), settingsHost)) return kJobFailed;
     AudioSourcePtr source = makeSource();
-    AudioSinkPtr writer = createExportWriter(path);
+    AudioSinkPtr writer = makeWriter ? makeWriter(path) : createExportWriter(path);
     if (cannotWrite(writer->status)) {
         reportMissingComponent(prompts, path);
         reportCannotSave(prompts, path);

@@ -131,6 +131,50 @@ TEST(ConvertCommand, RateAndChannelsGoThroughTheConverters) {
     EXPECT_NEAR(back->length(), 30000 * 8000 / 44100, 160);
 }
 
+// A ".wav" written with --rate and --channels: PCM at what was asked, in the stored bit depth.
+TEST(ConvertCommand, WavOutputTakesTheRateAndChannelsAsked) {
+    const fs::path dir = test::freshDir("convert-wav-rate");
+    const fs::path wav = dir / "in.wav";
+    test::writeWhole(*createPcmWavWriter(wav.string(), 44100, 2, 16), test::testSignal(30000, 2));
+    struct Row {
+        std::vector<std::string> stored;  // TAG RATE CHANNELS BITS of the stored WAV format, or none
+        std::vector<std::string> options;
+        int32_t rate;
+        int channels, bits;
+    };
+    const Row rows[] = {{{}, {"--rate", "22050", "--channels", "1"}, 22050, 1, 16},
+                        {{}, {"--rate", "8000"}, 8000, 2, 16},
+                        {{"1", "22050", "1", "8"}, {"--rate", "11025"}, 11025, 1, 8},
+                        {{"1", "22050", "1", "8"}, {"--channels", "2"}, 22050, 2, 8}};
+    for (const Row& r : rows) {
+        fs::remove(wavCodecFilePath());
+        if (!r.stored.empty()) {
+            std::vector<std::string> set{"wavformat", "set"};
+            set.insert(set.end(), r.stored.begin(), r.stored.end());
+            ASSERT_EQ(test::sondelctl(set).exitCode, 0);
+        }
+        const fs::path out = dir / "out.wav";
+        std::vector<std::string> args{"convert", wav.string(), out.string()};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const test::CommandResult done = test::sondelctl(args);
+        ASSERT_EQ(done.exitCode, 0) << done.err;
+        AudioSourcePtr back = openWavFile(out.string());
+        EXPECT_EQ(back->sampleRate, r.rate) << r.options[1];
+        EXPECT_EQ(back->channels, r.channels) << r.options[1];
+        EXPECT_EQ(test::readBytes(out)[34], r.bits) << r.options[1];
+        EXPECT_EQ(back->length(), static_cast<int32_t>(convertedHere(wav, r.rate, r.channels).size() / r.channels));
+    }
+    // A coding other than PCM cannot take a rate and channel count of the user's: refused, nothing written.
+    fs::remove(wavCodecFilePath());
+    ASSERT_EQ(test::sondelctl({"wavformat", "set", "17", "22050", "1", "4"}).exitCode, 0);
+    const fs::path refused = dir / "ima.wav";
+    const test::CommandResult r = test::sondelctl({"convert", wav.string(), refused.string(), "--rate", "22050"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--rate and --channels need a PCM coding for WAV files"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(refused));
+    fs::remove(wavCodecFilePath());
+}
+
 TEST(WavformatCommand, StoresAcceptedFormatsForTheWavWriter) {
     const fs::path dir = test::freshDir("wavformat");
     ASSERT_EQ(test::sondelctl({"wavformat", "set", "1", "22050", "1", "8"}).exitCode, 0);

@@ -1,6 +1,7 @@
 // sondelctl convert IN OUT [--rate R] [--channels C] [--raw-s32]: imports IN as Load Clip does (with the
 // stored raw settings, no dialog) into a private clip store, then writes OUT through the export path with
-// the stored settings, or writes the clip's internal samples as raw signed 32-bit little-endian.
+// the stored settings, or writes the clip's internal samples as raw signed 32-bit little-endian. A ".wav"
+// OUT takes --rate and --channels over the stored WAV format when that is PCM, and refuses them when not.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "app/sondelctl/raw_output.h"
 #include "audio/convert_stream.h"
 #include "export/stored_settings_host.h"
+#include "formats/format_choice.h"
+#include "formats/format_factories.h"
 #include "import/import_dispatch.h"
 #include "mix/mixdown.h"
 #include "project/clip_store.h"
@@ -50,9 +53,31 @@ bool parseOptions(const Args& args, ConvertOptions& o) {
     return true;
 }
 
+bool isWavOutput(const ConvertOptions& o) { return !o.rawS32 && fileExtension(o.out) == ".wav"; }
+
+// The stored PCM WAV format as the options ask for it: their rate and channel count, its own bits.
+WaveFormat wavOutputFormat(const ConvertOptions& o) {
+    WaveFormat format = exportWavFormat();
+    const AudioFormat& stored = format.format;
+    format.format = AudioFormat::pcm(o.rate ? static_cast<uint32_t>(o.rate) : stored.samplesPerSec,
+                                     o.channels ? static_cast<uint16_t>(o.channels) : stored.channels,
+                                     stored.bitsPerSample);
+    return format;
+}
+
+std::string nonPcmWavReason() {
+    return "--rate and --channels need a PCM coding for WAV files, and the stored WAV coding is not PCM "
+           "(choose one with: sondelctl wavformat set 1 RATE CHANNELS BITS)";
+}
+
 int convertCommand(const Args& args) {
     ConvertOptions o;
     if (!parseOptions(args, o)) return usageError(kUsage);
+    const bool wavAsAsked = isWavOutput(o) && (o.rate || o.channels);
+    if (wavAsAsked && exportWavFormat().format.formatTag != kFormatPcm) {
+        sayFailure(o.out, nonPcmWavReason());
+        return kJobFailed;
+    }
     return runWithPrivateStore([&](Project&, Progress& progress, ConsolePrompts& prompts) -> int {
         ClipAudio audio;
         ImportRequest request{o.in, &audio, true, {}};
@@ -68,7 +93,10 @@ int convertCommand(const Args& args) {
         };
         if (o.rawS32) return writeRawS32(*converted(), o.out, progress);
         StoredSettingsHost settings(prompts);
-        const int exported = exportToFile(converted, o.out, kConverting, settings, progress, prompts);
+        WriterMaker wavWriter;
+        if (wavAsAsked)
+            wavWriter = [format = wavOutputFormat(o)](const std::string& path) { return createWavWriter(path, format); };
+        const int exported = exportToFile(converted, o.out, kConverting, settings, progress, prompts, wavWriter);
         if (exported == kJobFailed && prompts.messagesShown() == 0) sayFailure(o.out, abandonedExportReason(o.out));
         return exported;
     });
