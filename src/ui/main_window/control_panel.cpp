@@ -61,6 +61,7 @@ constexpr int kMargin = 4;      // around the strip
 constexpr int kBlockGap = 12;   // between the blocks of a band
 constexpr int kBandGap = 4;     // between the bands
 constexpr int kBands = 2;
+constexpr int kButtonRowGap = 2;
 constexpr int kTimelineRoom = 120;  // the least height of timeline and scroll bar beside a second band
 
 }  // namespace
@@ -69,15 +70,13 @@ ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QWidget(this);
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(kBandGap / 4);
+    rows->setSpacing(kButtonRowGap);
     rows->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}), 0, Qt::AlignLeft);
     rows->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 0, Qt::AlignLeft);
     blocks_ = {buttons, makeDisplays(), makeLevels()};
     setFixedHeight(placedHeight(blockPlaces(sizeHint().width(), 1)));
 }
 
-// The blocks keep their natural sizes and go left to right, a block that does not fit the rest of the
-// band starting the second band; what does not fit even there runs past the right edge and is cut off.
 // Two bands only when they leave the timeline above the strip a useful height; else one, cut off.
 int ControlPanel::bandsAllowed(int width) const {
     const QWidget* area = parentWidget();
@@ -92,6 +91,9 @@ int ControlPanel::placedHeight(const std::vector<QRect>& places) {
     return bottom + kMargin;
 }
 
+// The blocks keep their natural sizes and go left to right, a block that does not fit the rest of the
+// band starting the next band; what does not fit in the last band runs past the right edge and is cut
+// off there.
 std::vector<QRect> ControlPanel::blockPlaces(int width, int bands) const {
     std::vector<int> bandOf;
     std::vector<int> bandHeights{0};
@@ -108,6 +110,9 @@ std::vector<QRect> ControlPanel::blockPlaces(int width, int bands) const {
         places.emplace_back(QPoint(x, 0), size);
         x += size.width() + kBlockGap;
     }
+    // The last block (the levels) keeps to the right edge when its band has room.
+    QRect& last = places.back();
+    last.moveLeft(std::max(last.left(), width - kMargin - last.width()));
     // Each block sits in the middle of its band's height.
     for (size_t i = 0; i < places.size(); ++i) {
         int top = kMargin;
