@@ -96,6 +96,9 @@ protected:
         for (QMenu* menu : window.findChildren<QMenu*>())
             if (menu->actions().contains(item)) emit menu->aboutToShow();
         ASSERT_TRUE(item->isEnabled());
+        // What waits (the start-up refresh that came during the loads) runs first, as the event loop
+        // runs it before the user's next choice.
+        QCoreApplication::processEvents();
         item->trigger();
     }
 
@@ -144,10 +147,26 @@ TEST_F(NestedLoops, AFileForwardedDuringASaveWaitsAndLeavesTheProjectModified) {
     EXPECT_FALSE(window.project().modified);
 }
 
+TEST_F(NestedLoops, TheCloseBoxDuringASaveClosesOnceTheSaveIsDone) {
+    window.handleArguments({"sondel", tone("a.wav")});
+    window.project().path = (dir / "p.sdpr").string();
+    bool shownAfterClose = false;
+    whenJob(window, [&] {
+        window.close();
+        shownAfterClose = window.isVisible();
+    });
+    choose(1003);
+    EXPECT_TRUE(shownAfterClose);
+    // Saved by then: the window closes without a question.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(window.project().modified);
+}
+
 // A command that runs a nested loop, and what the test does inside it once the forwarding is done.
 struct NestedCase {
     const char* name;
-    int command;
+    int command;  // 0: a dialog of a control, opened without a command
     bool job;  // the loop is the command's progress pump, not the dialog
     std::function<void(QWidget* dialog, const fs::path& dir)> finish;
 };
@@ -170,7 +189,12 @@ TEST_P(ForwardedInside, WaitsUntilTheLoopHasEndedThenRunsInOrder) {
         if (!GetParam().job) forwardTwice();
         GetParam().finish(dialog, dir);
     });
-    choose(GetParam().command);
+    if (GetParam().command) {
+        choose(GetParam().command);
+    } else {
+        QDialog dialog(&window);  // a dialog that a control opens by itself
+        dialog.exec();
+    }
     EXPECT_EQ(sent, (std::vector<SendResult>{SendResult::Delivered, SendResult::Delivered}));
     EXPECT_EQ(inside, (Names{"a"}));
     // The late clip joins the project the command left; then the project opens, with the save prompt.
@@ -195,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                        auto* files = qobject_cast<QFileDialog*>(dialog);
                        files->selectFile(QString::fromStdString((dir / "mix.wav").string()));
                        qobject_cast<QDialog*>(files)->accept();
-                   }}),
+                   }},
+        NestedCase{"DialogOfAControl", 0, false,
+                   [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
