@@ -171,6 +171,13 @@ struct NestedCase {
     std::function<void(QWidget* dialog, const fs::path& dir)> finish;
 };
 
+// Chooses the file in the save dialog.
+void saveAs(QWidget* dialog, const fs::path& file) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    files->selectFile(QString::fromStdString(file.string()));
+    qobject_cast<QDialog*>(files)->accept();
+}
+
 class ForwardedInside : public NestedLoops, public ::testing::WithParamInterface<NestedCase> {};
 
 TEST_P(ForwardedInside, WaitsUntilTheLoopHasEndedThenRunsInOrder) {
@@ -214,12 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         NestedCase{"SetRecordingDevice", 2013, false,
                    [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }},
-        NestedCase{"Mixdown", 1004, true,
-                   [](QWidget* dialog, const fs::path& dir) {
-                       auto* files = qobject_cast<QFileDialog*>(dialog);
-                       files->selectFile(QString::fromStdString((dir / "mix.wav").string()));
-                       qobject_cast<QDialog*>(files)->accept();
-                   }},
+        NestedCase{"SaveAsProject", 1004, true, [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "p.sdpr"); }},
+        NestedCase{"Mixdown", 1004, true, [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "mix.wav"); }},
         NestedCase{"DialogOfAControl", 0, false,
                    [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }}),
     [](const auto& info) { return std::string(info.param.name); });
