@@ -1,12 +1,19 @@
 #include "commands/argument_block.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "audio/byte_order.h"
 #include "shell/text_limits.h"
 
 namespace sondel {
+
+bool isSwitch(const std::string& argument, const char* name) {
+    return std::equal(argument.begin(), argument.end(), name, name + std::strlen(name), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
 
 std::vector<uint8_t> buildArgumentBlock(const std::vector<std::string>& arguments) {
     std::vector<uint8_t> block(kArgumentBlockBytes, 0);

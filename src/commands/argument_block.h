@@ -14,6 +14,12 @@ inline constexpr size_t kMaxBlockArguments = 128;
 inline constexpr size_t kArgumentSlotBytes = 260;
 inline constexpr size_t kArgumentBlockBytes = 4 + kMaxBlockArguments * kArgumentSlotBytes;  // 33284
 
+// The two switches of a command line; every other argument names a file.
+inline constexpr const char* kInstallSwitch = "-install";
+inline constexpr const char* kBlockSwitch = "-block";
+// True when argument is the switch, in any case.
+bool isSwitch(const std::string& argument, const char* name);
+
 // The block of the first 128 arguments, each cut to 259 bytes at a UTF-8 character boundary.
 std::vector<uint8_t> buildArgumentBlock(const std::vector<std::string>& arguments);
 

@@ -1,9 +1,8 @@
 #include "commands/project_commands.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
+#include "commands/argument_block.h"
 #include "commands/load_clip_from_file.h"
 #include "commands/new_track.h"
 #include "export/save_file_types.h"
@@ -21,11 +20,6 @@ namespace sondel {
 namespace {
 
 constexpr const char* kLoadingTrack = "Loading Track";
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return text;
-}
 
 // The folder a file dialog starts in: the one stored under the setting while it exists, else the
 // music folder.
@@ -93,20 +87,21 @@ void ProjectCommands::openFile(const std::string& path) {
 
 void ProjectCommands::openProject(const std::string& path) {
     if (!savePrompt()) return;
-    closeProject();
-    // The loader appends to an empty project; a project that fails to load leaves a new one instead.
+    // Loaded aside first: a file that fails to load leaves the current project as it was.
+    Project loaded;
     const int result = c_.host.runJob(
-        kLoadingProject, [&](Progress& progress) { return loadProject(c_.project, path, progress, c_.prompts); });
-    if (result != kJobDone) {
-        newProjectState();
-        return;
-    }
+        kLoadingProject, [&](Progress& progress) { return loadProject(loaded, path, progress, c_.prompts); });
+    if (result != kJobDone) return;
+    closeProject();
+    c_.project.tracks = std::move(loaded.tracks);
+    c_.project.clips = std::move(loaded.clips);
     c_.project.path = path;
     c_.project.modified = false;
     if (c_.timeline.selectedTrack() >= c_.project.trackCount()) c_.timeline.selectTrack(0);
     c_.timeline.rebuildWindows(c_.project);
     // The rows of the opened project are fitted to the window, as at start-up.
     c_.timeline.relayout(true);
+    startHistory();
     c_.refresh();
 }
 
@@ -114,6 +109,13 @@ void ProjectCommands::close() {
     if (!savePrompt()) return;
     closeProject();
     newProjectState();
+    startHistory();
+}
+
+// Undo and Redo step only through the document now shown, from the state it started in.
+void ProjectCommands::startHistory() {
+    c_.history.clear();
+    c_.takeSnapshot();
 }
 
 int ProjectCommands::saveTo(const std::string& path) {
@@ -188,10 +190,9 @@ void ProjectCommands::loadDemonstration() {
 
 void ProjectCommands::handleArguments(const std::vector<std::string>& arguments) {
     for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string word = lowerCase(arguments[i]);
-        if (word == "-install")
+        if (isSwitch(arguments[i], kInstallSwitch))
             loadDemonstration();
-        else if (word == "-block")
+        else if (isSwitch(arguments[i], kBlockSwitch))
             ++i;
         else
             openFile(arguments[i]);

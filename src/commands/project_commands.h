@@ -54,6 +54,7 @@ private:
     // Saves the project (".sdpr") or mixes it down (any other extension) in the "Saving Project" dialog.
     int saveTo(const std::string& path);
     void loadDemonstration();
+    void startHistory();
 
     CommandContext& c_;
 };

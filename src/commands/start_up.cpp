@@ -103,9 +103,8 @@ void closeRunningMixer() {
     }
 }
 
-bool forwardToRunningMixer(const std::vector<std::string>& arguments) {
-    return sendToInstance(instanceChannelPath(), buildArgumentBlock(arguments), kDeliveryWaitMs) ==
-           SendResult::Delivered;
+SendResult forwardToRunningMixer(const std::vector<std::string>& arguments) {
+    return sendToInstance(instanceChannelPath(), buildArgumentBlock(arguments), kDeliveryWaitMs);
 }
 
 }  // namespace sondel

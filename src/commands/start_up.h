@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/instance_channel.h"
 #include "shell/product.h"
 #include "shell/prompts.h"
 #include "shell/system_version.h"
@@ -40,6 +41,10 @@ inline constexpr const char* kCrashText =
 // Exit codes of a start that ends before the mixer runs.
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitSetupUnavailable = 2;
+inline constexpr int kExitNotForwarded = 3;
+
+// What a start tells on its error output when the running mixer did not take its command line.
+inline constexpr const char* kNotForwardedText = "Sondel: the running Sondel did not take the command line.";
 
 // The last 4 bytes of the file as a little-endian number; 0 when the file cannot be read.
 uint32_t readKindWord(const std::string& path);
@@ -99,8 +104,9 @@ public:
 // Asks a running mixer to close, up to 6 times with 1000 ms between, until none is listening.
 void closeRunningMixer();
 
-// Hands the arguments to a running mixer and waits for it to take them. False when none is listening or it
-// cannot be reached: the caller then becomes the mixer.
-bool forwardToRunningMixer(const std::vector<std::string>& arguments);
+// Hands the arguments to a running mixer and waits for it to take them: Delivered once it took them;
+// NoListener when none is listening (the caller then becomes the mixer); Failed when one listens but did
+// not take them (it ended or refused them, or did not answer in time).
+SendResult forwardToRunningMixer(const std::vector<std::string>& arguments);
 
 }  // namespace sondel

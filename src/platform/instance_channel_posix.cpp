@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@
 namespace sondel {
 
 namespace {
+
+// The byte a listener answers once it has taken a message.
+constexpr uint8_t kTaken = 0x06;
 
 bool fillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -58,20 +62,47 @@ bool sendAll(int fd, const std::vector<uint8_t>& message) {
     return true;
 }
 
-// Waits until the other end closes the connection, at most waitMs.
-void waitForClose(int fd, int waitMs) {
+// Waits up to waitMs for the listener's answer; true when it took the message, false when it closed the
+// connection without taking it or did not answer in time.
+bool waitForTaken(int fd, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
+        if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return;
-        char scratch[64];
-        const ssize_t n = recv(fd, scratch, sizeof scratch, 0);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
+        if (ready <= 0) return false;
+        uint8_t answer = 0;
+        const ssize_t n = recv(fd, &answer, 1, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return n == 1 && answer == kTaken;
     }
+}
+
+// True when a socket that is no link is at path.
+bool socketAt(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Makes room at path for a new listener. A socket nobody listens on, a link (never followed) or any
+// other entry of this user is removed, a folder that is not empty moved aside; false while a live
+// listener or an entry of another user holds the name.
+bool clearName(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (st.st_uid != geteuid()) return false;
+    if (S_ISSOCK(st.st_mode)) {
+        const int probe = connectTo(path);
+        if (probe >= 0) {
+            close(probe);  // a live listener owns the name
+            return false;
+        }
+        if (errno != ECONNREFUSED) return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+    return rmdir(path.c_str()) == 0 || rename(path.c_str(), (path + "." + std::to_string(getpid())).c_str()) == 0;
 }
 
 class SocketListener final : public InstanceListener {
@@ -94,6 +125,7 @@ public:
     ~SocketConnection() override { close(fd_); }
     int descriptor() const override { return fd_; }
     const std::vector<uint8_t>& message() const override { return message_; }
+    void acknowledge() override { send(fd_, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT); }
 
     Step readAvailable() override {
         for (;;) {
@@ -128,12 +160,7 @@ std::string instanceChannelPath() {
 std::unique_ptr<InstanceListener> listenForInstances(const std::string& path) {
     sockaddr_un address;
     if (!fillAddress(path, address)) return nullptr;
-    const int probe = connectTo(path);
-    if (probe >= 0) {
-        close(probe);  // a live listener owns the name
-        return nullptr;
-    }
-    if (errno == ECONNREFUSED) unlink(path.c_str());  // a socket file nobody listens on any more
+    if (!clearName(path)) return nullptr;
     const int fd = localSocket();
     if (fd < 0) return nullptr;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0 ||
@@ -162,14 +189,16 @@ std::unique_ptr<InstanceConnection> acceptInstance(const InstanceListener& liste
 }
 
 SendResult sendToInstance(const std::string& path, const std::vector<uint8_t>& message, int waitMs) {
+    // Anything but a socket at the name (a link, a folder, a file) is no listener: the caller becomes the
+    // mixer and clears it.
+    if (!socketAt(path)) return SendResult::NoListener;
     const int fd = connectTo(path);
     if (fd < 0) return errno == ECONNREFUSED || errno == ENOENT ? SendResult::NoListener : SendResult::Failed;
     // Messages go only to a listener of this same user.
-    const bool sent = peerHasUser(fd, geteuid()) && sendAll(fd, message) && shutdown(fd, SHUT_WR) == 0;
-    // The message is delivered once sent; the wait only lets the listener act on it first.
-    if (sent) waitForClose(fd, waitMs);
+    const bool taken = peerHasUser(fd, geteuid()) && sendAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
+                       waitForTaken(fd, waitMs);
     close(fd);
-    return sent ? SendResult::Delivered : SendResult::Failed;
+    return taken ? SendResult::Delivered : SendResult::Failed;
 }
 
 }  // namespace sondel

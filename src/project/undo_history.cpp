@@ -53,6 +53,13 @@ void UndoHistory::restore(int index) {
     for (const auto& clip : snapshot->copy.clips) project_.insertClip(copyClip(*clip), clip->trackNumber);
 }
 
+void UndoHistory::clear() {
+    snapshots_.clear();
+    current_ = 0;
+    newest_ = 0;
+    wrapped_ = false;
+}
+
 void UndoHistory::undo() { restore(current_ - 1 < 1 ? kCapacity - 1 : current_ - 1); }
 
 void UndoHistory::redo() { restore(current_ + 1 >= kCapacity ? 1 : current_ + 1); }

@@ -22,6 +22,8 @@ public:
     void restore(int index);
     void undo();
     void redo();
+    // Forgets every snapshot: the history of a new document starts.
+    void clear();
     // True when there is more than one snapshot to step between.
     bool canUndoRedo() const { return snapshots_.size() > 1; }
 

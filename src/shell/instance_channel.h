@@ -1,7 +1,7 @@
 // The channel through which a starting instance reaches the running mixer of the same user: a local
 // stream socket in the user's private folder. Each connection carries one message, ended by the
-// sender's half-close; the receiver closes the connection once it has the message, which releases the
-// waiting sender. Declared here, provided by the platform layer.
+// sender's half-close; the receiver answers once it has taken the message and closes the connection.
+// Declared here, provided by the platform layer.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,9 @@ public:
     virtual int descriptor() const = 0;
 };
 
-// Listens at path. A socket file without a listener (left by a program that ended) is replaced; null when
-// another program listens there or the socket cannot be made.
+// Listens at path. What a program that ended left there (a socket nobody listens on, a link, a folder or
+// file of this user) is cleared away without following links; null when another program listens there,
+// another user's entry holds the name or the socket cannot be made.
 std::unique_ptr<InstanceListener> listenForInstances(const std::string& path);
 
 // One accepted connection whose message is read in steps as bytes arrive.
@@ -38,6 +39,8 @@ public:
     // error or when more than maxBytes arrive (the message is then ignored).
     virtual Step readAvailable() = 0;
     virtual const std::vector<uint8_t>& message() const = 0;
+    // Tells the sender that the message was taken.
+    virtual void acknowledge() = 0;
 };
 
 // Accepts one waiting connection on the listener. Null when none is waiting or the peer is not a process
@@ -50,9 +53,9 @@ bool peerHasUser(int fd, unsigned uid);
 enum class SendResult { Delivered, NoListener, Failed };
 
 // Connects to the listener at path, sends the message, half-closes and waits up to waitMs for the
-// listener to close the connection. Delivered once the whole message is sent (whether or not the close
-// came in time); NoListener when nobody listens at path; Failed when the listener is not of this user or
-// the message could not be sent.
+// listener's answer. Delivered once the listener took the message; NoListener when no socket is at path
+// (links are not followed) or nobody listens on it; Failed when the listener is not of this user, the
+// message could not be sent, or the listener closed without taking it or did not answer in time.
 SendResult sendToInstance(const std::string& path, const std::vector<uint8_t>& message, int waitMs);
 
 }  // namespace sondel

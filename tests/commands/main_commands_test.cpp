@@ -9,6 +9,7 @@
 #include "command_fakes.h"
 #include "commands/command_ids.h"
 #include "commands/key_codes.h"
+#include "commands/load_clip_from_file.h"
 #include "commands/menu_tables.h"
 #include "export/export_test_support.h"
 #include "project/clip_store.h"
@@ -409,18 +410,79 @@ TEST_F(Commands, FileDialogsStartInTheLastFolderUsedElseTheApplicationDataFolder
     EXPECT_EQ(host_.requests.back().folder, appDataFolder());
 }
 
-TEST_F(Commands, AProjectThatFailsToLoadLeavesANewProject) {
+TEST_F(Commands, AProjectThatFailsToLoadLeavesTheCurrentProjectAsItWas) {
     loadClips({tone("a.wav")});
+    commands_.execute(kAddTrack);
     prompts_.answers.push_back(PromptAnswer::No);
     const fs::path broken = dir_ / "broken.sdpr";
     test::writeText(broken, "not a project");
     host_.openFiles.push_back(broken.string());
     commands_.execute(kOpen);
-    EXPECT_EQ(project_.trackCount(), 6);
-    EXPECT_EQ(project_.clipCount(), 0);
-    EXPECT_TRUE(project_.path.empty());
     EXPECT_EQ(prompts_.shown.back().title, "File Error");
+    EXPECT_EQ(project_.trackCount(), 7);
+    EXPECT_EQ(clipNames(), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(project_.modified);
+    EXPECT_TRUE(project_.path.empty());
+    // Its history stays too: undo takes the loaded clip away.
+    commands_.execute(kUndo);
+    EXPECT_EQ(project_.clipCount(), 0);
 }
+
+// Commands that put another document in the window, and the clips it starts with.
+struct DocumentCommand {
+    const char* name;
+    std::function<void(MainCommands&, test::FakeHost&, const std::string& projectFile)> run;
+    std::vector<std::string> clips;
+};
+
+class FreshHistory : public Commands, public ::testing::WithParamInterface<DocumentCommand> {
+protected:
+    // A project file of one track with the clip "x".
+    std::string projectFile() {
+        Project other;
+        other.addTrack();
+        SilentProgress progress;
+        EXPECT_EQ(loadClipFromFile(other, tone("x.wav"), 0, 0, progress, prompts_), kJobDone);
+        const std::string path = (dir_ / "x.sdpr").string();
+        EXPECT_EQ(saveProject(other, path, progress, prompts_), kJobDone);
+        return path;
+    }
+};
+
+TEST_P(FreshHistory, UndoStepsOnlyThroughTheNewDocument) {
+    const std::string file = projectFile();
+    loadClips({tone("a.wav")});
+    loadClips({tone("b.wav")});
+    prompts_.answers.push_back(PromptAnswer::No);
+    GetParam().run(commands_, host_, file);
+    const std::vector<std::string> start = GetParam().clips;
+    ASSERT_EQ(clipNames(), start);
+    EXPECT_FALSE(commands_.isEnabled(kUndo));
+    EXPECT_FALSE(commands_.keyDown(keys::kCtrl | 'Z', false, false));
+    EXPECT_EQ(clipNames(), start);
+    // The user's own changes are undone, back to the document as it came, and no further.
+    loadClips({tone("c.wav")});
+    timeline_.selectClip(project_.clips.back().get(), false);
+    ASSERT_TRUE(commands_.execute(kDeleteClip));
+    commands_.execute(kUndo);
+    EXPECT_EQ(clipNames().back(), "c");
+    commands_.execute(kUndo);
+    EXPECT_EQ(clipNames(), start);
+    commands_.execute(kUndo);
+    EXPECT_EQ(clipNames(), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FreshHistory,
+    ::testing::Values(DocumentCommand{"Open",
+                                      [](MainCommands& c, test::FakeHost& host, const std::string& file) {
+                                          host.openFiles.push_back(file);
+                                          c.execute(kOpen);
+                                      },
+                                      {"x"}},
+                      DocumentCommand{"Close", [](MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kClose); },
+                                      {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, SaveAsMp3MixesDownAndKeepsTitleAndModified) {
     test::registerBuiltComponents();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <future>
 
 #include "test_support.h"
@@ -36,6 +37,7 @@ InstanceConnection::Step receiveOne(const InstanceListener& listener, std::vecto
         const auto step = connection->readAvailable();
         if (step != InstanceConnection::Step::Waiting) {
             message = connection->message();
+            if (step == InstanceConnection::Step::Complete) connection->acknowledge();
             return step;
         }
         if (!waitReadable(connection->descriptor())) return InstanceConnection::Step::Failed;
@@ -48,7 +50,7 @@ struct MessageCase {
     const char* name;
     size_t size;
     InstanceConnection::Step step;
-    SendResult sent;  // a message far beyond the socket's buffer is cut off while it is still being sent
+    SendResult sent;  // Delivered only for a message the listener took
 };
 
 class InstanceMessages : public ::testing::TestWithParam<MessageCase> {};
@@ -62,7 +64,7 @@ TEST_P(InstanceMessages, ArriveWholeUpToTheLimit) {
     auto sender = std::async(std::launch::async, [&] { return sendToInstance(path, sent, 10000); });
     std::vector<uint8_t> received;
     EXPECT_EQ(receiveOne(*listener, received), GetParam().step);
-    EXPECT_EQ(sender.get(), GetParam().sent);  // released by the listener's close
+    EXPECT_EQ(sender.get(), GetParam().sent);  // released by the listener's answer or close
     if (GetParam().step == InstanceConnection::Step::Complete) EXPECT_EQ(received, sent);
     else EXPECT_LE(received.size(), kLimit + 1);
 }
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InstanceMessages,
                          ::testing::Values(MessageCase{"CloseRequest", 4, InstanceConnection::Step::Complete, SendResult::Delivered},
                                            MessageCase{"Block", kLimit, InstanceConnection::Step::Complete, SendResult::Delivered},
                                            MessageCase{"Empty", 0, InstanceConnection::Step::Complete, SendResult::Delivered},
-                                           MessageCase{"Oversized", kLimit + 1, InstanceConnection::Step::Failed, SendResult::Delivered},
+                                           MessageCase{"Oversized", kLimit + 1, InstanceConnection::Step::Failed, SendResult::Failed},
                                            MessageCase{"FarOversized", 64 * kLimit, InstanceConnection::Step::Failed, SendResult::Failed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -98,6 +100,74 @@ TEST(InstanceChannel, StaleSocketFileIsReplaced) {
     EXPECT_EQ(receiveOne(*listener, received), InstanceConnection::Step::Complete);
     EXPECT_EQ(received, (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(sender.get(), SendResult::Delivered);
+}
+
+// What a program that ended (or anything else) left at the socket's name in the private folder.
+struct Leftover {
+    const char* name;
+    std::function<void(const fs::path& at, const fs::path& outside)> make;
+};
+
+class LeftoverAtTheName : public ::testing::TestWithParam<Leftover> {};
+
+TEST_P(LeftoverAtTheName, IsClearedWithoutFollowingLinksAndTheNextStartListens) {
+    const fs::path folder = test::freshDir("leftover");
+    const fs::path path = folder / "instance";
+    const fs::path outside = test::freshDir("leftover-outside") / "target";
+    test::writeText(outside, "kept");
+    GetParam().make(path, outside);
+    // A starter finds no mixer there and becomes the mixer itself.
+    EXPECT_EQ(sendToInstance(path.string(), {1, 2, 3, 4}, 1000), SendResult::NoListener);
+    auto listener = listenForInstances(path.string());
+    ASSERT_TRUE(listener);
+    auto sender = std::async(std::launch::async, [&] { return sendToInstance(path.string(), {1, 2, 3, 4}, 10000); });
+    std::vector<uint8_t> received;
+    EXPECT_EQ(receiveOne(*listener, received), InstanceConnection::Step::Complete);
+    EXPECT_EQ(sender.get(), SendResult::Delivered);
+    EXPECT_EQ(test::readText(outside), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LeftoverAtTheName,
+    ::testing::Values(Leftover{"EmptyFolder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+                      Leftover{"FolderWithFiles",
+                               [](const fs::path& at, const fs::path&) {
+                                   fs::create_directory(at);
+                                   test::writeText(at / "note", "x");
+                               }},
+                      Leftover{"DanglingLink",
+                               [](const fs::path& at, const fs::path& outside) {
+                                   fs::create_symlink(outside.string() + ".gone", at);
+                               }},
+                      Leftover{"LinkToAFile",
+                               [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+                      Leftover{"File", [](const fs::path& at, const fs::path&) { test::writeText(at, "x"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstanceChannel, ALinkToAListenerElsewhereIsNotFollowed) {
+    const std::string elsewhere = socketPath("elsewhere");
+    auto other = listenForInstances(elsewhere);
+    ASSERT_TRUE(other);
+    const fs::path path = test::freshDir("linked") / "instance";
+    fs::create_symlink(elsewhere, path);
+    EXPECT_EQ(sendToInstance(path.string(), {1, 2, 3, 4}, 1000), SendResult::NoListener);
+    pollfd p{other->descriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0);  // nobody connected to it
+    EXPECT_TRUE(listenForInstances(path.string()));
+    EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+TEST(InstanceChannel, AListenerThatClosesWithoutTakingTheMessageFails) {
+    const std::string path = socketPath("untaken");
+    auto listener = listenForInstances(path);
+    ASSERT_TRUE(listener);
+    auto sender = std::async(std::launch::async, [&] { return sendToInstance(path, {1, 2, 3, 4}, 10000); });
+    ASSERT_TRUE(waitReadable(listener->descriptor()));
+    auto connection = acceptInstance(*listener, kLimit);
+    ASSERT_TRUE(connection);
+    while (connection->readAvailable() == InstanceConnection::Step::Waiting) ASSERT_TRUE(waitReadable(connection->descriptor()));
+    connection.reset();  // as a mixer that ends before it takes the message
+    EXPECT_EQ(sender.get(), SendResult::Failed);
 }
 
 TEST(InstanceChannel, LiveListenerKeepsItsName) {

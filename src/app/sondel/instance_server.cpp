@@ -68,8 +68,9 @@ void InstanceServer::readFrom(int descriptor) {
     done->notifier->setEnabled(false);
     done->deadline->stop();
     listenNotifier_->setEnabled(true);
-    if (step == InstanceConnection::Step::Complete) handle(done->connection->message());
-    // Destroying the connection closes it, which releases the waiting sender.
+    // The sender learns that its message was taken; the window handles it from its main loop.
+    if (step == InstanceConnection::Step::Complete && handle(done->connection->message()))
+        done->connection->acknowledge();
 }
 
 void InstanceServer::drop(int descriptor) {
@@ -77,18 +78,19 @@ void InstanceServer::drop(int descriptor) {
     listenNotifier_->setEnabled(true);
 }
 
-void InstanceServer::handle(const std::vector<uint8_t>& message) {
+bool InstanceServer::handle(const std::vector<uint8_t>& message) {
     ForwardedMessage forwarded = readForwardedMessage(message);
     switch (forwarded.kind) {
         case ForwardedMessage::Kind::Arguments:
             receiver_.deliverArguments(std::move(forwarded.arguments));
-            break;
+            return true;
         case ForwardedMessage::Kind::Close:
             receiver_.closeWithoutQuestions();
-            break;
+            return true;
         case ForwardedMessage::Kind::Ignored:
             break;
     }
+    return false;
 }
 
 }  // namespace sondel::app

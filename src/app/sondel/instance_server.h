@@ -35,7 +35,8 @@ private:
     void acceptWaiting();
     void readFrom(int descriptor);
     void drop(int descriptor);
-    void handle(const std::vector<uint8_t>& message);
+    // Hands the message to the receiver; false when it was ignored.
+    bool handle(const std::vector<uint8_t>& message);
 
     std::unique_ptr<InstanceListener> listener_;
     ArgumentReceiver& receiver_;

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "box_prompts.h"
+#include "commands/argument_block.h"
 #include "commands/start_up.h"
 #include "mixer_role.h"
 #include "shell/start_lock.h"
@@ -25,8 +27,10 @@ std::vector<std::string> absoluteArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
         std::string argument = argv[i];
-        // Switches ("-install", "-block") stay as they are; a file name is resolved where it was typed.
-        if (i > 0 && !argument.empty() && argument[0] != '-' && fs::path(argument).is_relative())
+        // The two switches stay as they are; a file name, even one starting with "-", is resolved where it
+        // was typed.
+        const bool fileName = !isSwitch(argument, kInstallSwitch) && !isSwitch(argument, kBlockSwitch);
+        if (i > 0 && fileName && !argument.empty() && fs::path(argument).is_relative())
             argument = (fs::current_path() / argument).lexically_normal().string();
         arguments.push_back(std::move(argument));
     }
@@ -43,7 +47,11 @@ int startProgram(int& argc, char** argv) {
     std::error_code ignored;
     fs::current_path(fs::path(program).parent_path(), ignored);
     std::unique_ptr<StartLock> lock = acquireStartLock();
-    if (forwardToRunningMixer(arguments)) return 0;
+    switch (forwardToRunningMixer(arguments)) {
+    case SendResult::Delivered: return 0;
+    case SendResult::Failed: std::fprintf(stderr, "%s\n", kNotForwardedText); return kExitNotForwarded;
+    case SendResult::NoListener: break;
+    }
     return runMixer(application.get(), arguments, std::move(lock));
 }
 

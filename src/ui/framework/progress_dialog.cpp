@@ -106,11 +106,13 @@ void ProgressDialog::reportError(const QString& text) {
 
 int runWithProgress(const QString& title, const std::function<int(Progress&)>& job, QWidget* parent) {
     ProgressDialog dialog(title, parent);
+    // A job inside a job leaves the parent disabled: only the outermost job enables it again.
+    const bool outermost = parent && parent->isEnabled();
     if (parent) parent->setEnabled(false);
     dialog.setEnabled(true);  // a window stays usable under its disabled parent
     dialog.show();
     const int result = job(dialog);
-    if (parent) {
+    if (outermost) {
         parent->setEnabled(true);
         parent->activateWindow();
         parent->setFocus();

@@ -47,8 +47,8 @@ private:
     bool cancelled_ = false;
 };
 
-// Shows the dialog, disables parent while job runs, then enables and activates parent again; returns
-// the job's result (0 done, 1 cancelled, 2 failed).
+// Shows the dialog, disables parent while job runs, then enables and activates parent again unless an
+// outer job still runs; returns the job's result (0 done, 1 cancelled, 2 failed).
 int runWithProgress(const QString& title, const std::function<int(Progress&)>& job, QWidget* parent);
 
 }  // namespace sondel::ui

@@ -75,7 +75,12 @@ QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
 
 }  // namespace
 
-MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(prompts_) {
+MainWindow::MainWindow()
+    : history_(project_),
+      prompts_(this),
+      exportDialogs_(prompts_),
+      queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.drain(); }, Qt::QueuedConnection); },
+             [] { return QApplication::activeModalWidget() != nullptr; }) {
     setObjectName(QStringLiteral("SondelMainWindow"));
     setWindowTitle(kProductName);
     setWindowIcon(resourceIcon(QStringLiteral("icons/1")));
@@ -102,7 +107,7 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     commands_->startUp();
     // The window's keys (Space, Home, End, Left, Right) work from the start, not in a track's name.
     timeline_->setFocus();
-    QTimer::singleShot(100, this, &MainWindow::refreshAfterStart);
+    QTimer::singleShot(100, this, [this] { queue_.run([this] { refreshAfterStart(); }); });
 }
 
 MainWindow::~MainWindow() {
@@ -234,15 +239,17 @@ void MainWindow::panelButton(int id, int code) {
     const int command = buttonCommand(id);
     if (!command) return;
     if (code == kButtonDownCode || code == kButtonUpCode)
-        commands_->holdCue(command, code == kButtonDownCode);
+        queue_.run([this, command, down = code == kButtonDownCode] { commands_->holdCue(command, down); });
     else
         runCommand(command);
 }
 
 void MainWindow::runCommand(int command) {
-    commands_->execute(command);
-    for (QAction* action : toolBar_->actions())
-        action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
+    queue_.run([this, command] {
+        commands_->execute(command);
+        for (QAction* action : toolBar_->actions())
+            action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
+    });
 }
 
 void MainWindow::showTimelineContextMenu(QPoint globalPos) {
@@ -283,6 +290,8 @@ bool MainWindow::handleKey(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int flags = keyFlagsOf(*key);
     if ((flags & 0xFFFF) == 0) return false;
+    // Keys reach the window only when no job or dialog runs; the command they start may open one.
+    const CommandQueue::Running running(queue_);
     if (event->type() == QEvent::KeyPress) return commands_->keyDown(flags, key->isAutoRepeat(), focusInEditBox());
     return !key->isAutoRepeat() && commands_->keyUp(flags, focusInEditBox());
 }
@@ -301,7 +310,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (files.empty()) return;
     const QPoint inTimeline = timeline_->mapFrom(this, event->position().toPoint());
     const int row = timeline_->rect().contains(inTimeline) ? rowAt(timeline_->layoutState(), inTimeline.y()) : -1;
-    commands_->dropFiles(files, row);
+    // The drop is finished first; the file loads from the main loop.
+    queue_.post([this, files, row] { commands_->dropFiles(files, row); });
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
@@ -325,6 +335,7 @@ std::string MainWindow::chooseSaveFile(const FileDialogRequest& request) { retur
 bool MainWindow::editText(const std::string& prompt, std::string& text) { return editTextInDialog(this, prompt, text); }
 
 int MainWindow::runJob(const std::string& title, const std::function<int(Progress&)>& job) {
+    const CommandQueue::Running running(queue_);
     return runWithProgress(QString::fromStdString(title), job, this);
 }
 
@@ -385,20 +396,44 @@ void MainWindow::closeWindow() {
     close();
 }
 
+// The sender is answered once the command line waits here; it is handled from the main loop.
 void MainWindow::deliverArguments(std::vector<std::string> arguments) {
     if (arguments.size() == 1) bringToFront();
-    handleArguments(arguments);
+    queue_.post([this, arguments = std::move(arguments)] { commands_->handleArguments(arguments); });
 }
 
-void MainWindow::handleArguments(const std::vector<std::string>& arguments) { commands_->handleArguments(arguments); }
+void MainWindow::handleArguments(const std::vector<std::string>& arguments) {
+    queue_.run([this, arguments] { commands_->handleArguments(arguments); });
+}
 
-void MainWindow::closeWithoutQuestions() { closeWindow(); }
+void MainWindow::closeWithoutQuestions() {
+    queue_.run([this] { closeWindow(); });
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (transport_->recording()) transport_->stop();
-    if (!closeAgreed_ && !commands_->mayClose()) return event->ignore();
+    if (!closeAgreed_ && !queue_.idle()) {
+        // The close box while a job or dialog runs: asked once that has ended.
+        queue_.post([this] {
+            if (mayClose()) closeWindow();
+        });
+        return event->ignore();
+    }
+    if (!mayClose()) return event->ignore();
     saveWindowPlacement(placement());
     event->accept();
+}
+
+// Finishes a running recording as Stop does, then asks as Exit does unless closing was agreed.
+bool MainWindow::mayClose() {
+    const CommandQueue::Running running(queue_);
+    if (transport_->recording()) transport_->stop();
+    return closeAgreed_ || commands_->mayClose();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // A dialog that a control opened has closed: what waited for it runs now.
+    if (event->type() == QEvent::WindowUnblocked) queue_.wake();
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showPlaced() {

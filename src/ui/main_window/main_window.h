@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands/command_host.h"
+#include "commands/command_queue.h"
 #include "commands/main_commands.h"
 #include "commands/menu_tables.h"
 #include "commands/start_up.h"
@@ -79,6 +80,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -99,6 +101,7 @@ private:
     void refreshAfterStart();
     WindowPlacement placement() const;
     void bringToFront();
+    bool mayClose();
 
     Project project_;
     UndoHistory history_;
@@ -117,6 +120,9 @@ private:
     std::vector<std::unique_ptr<TrackRecordingView>> recordingViews_;
     WindowPlacement restored_;
     bool closeAgreed_ = false;
+    // Every change of the project from a menu, key, button, drop, timer or forwarded command line runs
+    // through it, so that none runs inside a job's pump or a dialog.
+    CommandQueue queue_;
 };
 
 }  // namespace sondel::ui

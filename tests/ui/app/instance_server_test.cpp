@@ -3,6 +3,7 @@
 #include "instance_server.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include "commands/argument_block.h"
 #include "shell/settings_store.h"
 #include "test_support.h"
+#include "ui/framework/modal_driver.h"
 #include "ui/main_window/main_window.h"
 
 namespace sondel::app {
@@ -88,9 +90,41 @@ TEST_F(RunningMixer, SecondStartHandsOverItsFilesAndExits) {
     EXPECT_EQ(received[0][2], (folder / "b.wav").string());
     EXPECT_EQ(received[0][3], "/music/c.mp3");
     // Both sound files became clips of the running project; the missing third one did not, and said so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(window.project().clipCount(), 2);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("/music/c.mp3"), std::string::npos);
+}
+
+TEST_F(RunningMixer, ANameStartingWithADashIsAFileOfTheFolderWhereItWasTyped) {
+    if (!test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
+    const std::filesystem::path folder = test::freshDir("dashes");
+    ASSERT_TRUE(test::synthWav((folder / "-take1.wav").string(), 8000, 1, {"0.2", "sine", "440"}));
+    EXPECT_EQ(startSecond({"-take1.wav", "-BLOCK", "skipped.wav"}, QString::fromStdString(folder.string())), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (std::vector<std::string>{received[0][0], (folder / "-take1.wav").string(), "-BLOCK",
+                                                     (folder / "skipped.wav").string()}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() == 1; }));
+    EXPECT_EQ(window.project().clips.front()->name, "-take1");
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A forwarded file that the window cannot load shows a box; the sender is answered before it.
+TEST_F(RunningMixer, TheSenderIsAnsweredBeforeTheWindowShowsABox) {
+    boxCloser.stop();
+    bool boxSeen = false, answeredFirst = false;
+    auto sender = std::async(std::launch::async, [] {
+        return sendToInstance(instanceChannelPath(), buildArgumentBlock({"sondel", "/music/missing.wav"}), 10000);
+    });
+    ui::test::whenModal([&](QWidget* box) {
+        // Before, the sender waited for this box to close.
+        answeredFirst = sender.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        boxSeen = true;
+        qobject_cast<QMessageBox*>(box)->accept();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen; }, 20000));
+    EXPECT_TRUE(answeredFirst);
+    EXPECT_EQ(sender.get(), SendResult::Delivered);
 }
 
 TEST_F(RunningMixer, SwitchesTravelUnchanged) {
@@ -135,6 +169,32 @@ TEST_F(RunningMixer, MessagesOfAnyOtherSizeAreIgnored) {
     for (const auto& message : {shorter, longer, std::vector<uint8_t>{1, 2, 3}}) sendServed(message);
     EXPECT_TRUE(received.empty());
     EXPECT_TRUE(window.isVisible());
+}
+
+// A mixer that takes the connection but ends before it takes the block, as a window that crashed: the
+// second start says so and fails.
+TEST(ForwardingStart, FailsWhenTheMixerEndsBeforeTakingTheBlock) {
+    auto listener = listenForInstances(instanceChannelPath());
+    ASSERT_TRUE(listener);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "none-at-all");
+    second.setProcessEnvironment(environment);
+    second.start(SONDEL_PATH, {"/music/a.wav"});
+    pollfd waiting{listener->descriptor(), POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 30000), 1);
+    auto connection = acceptInstance(*listener, maxForwardedMessageBytes());
+    ASSERT_TRUE(connection);
+    while (connection->readAvailable() == InstanceConnection::Step::Waiting) {
+        pollfd more{connection->descriptor(), POLLIN, 0};
+        ASSERT_EQ(poll(&more, 1, 30000), 1);
+    }
+    EXPECT_EQ(readForwardedMessage(connection->message()).kind, ForwardedMessage::Kind::Arguments);
+    connection.reset();
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), kExitNotForwarded);
+    EXPECT_NE(second.readAllStandardError().toStdString().find(kNotForwardedText), std::string::npos);
 }
 
 TEST(MainWindowPlacement, RestoredWithTheMinimumSize) {

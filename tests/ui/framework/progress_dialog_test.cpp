@@ -46,6 +46,23 @@ TEST(ProgressDialog, CancelEndsAPumpingJobAndTheParentComesBack) {
     EXPECT_TRUE(parent.isEnabled());
 }
 
+TEST(ProgressDialog, AJobInsideAJobLeavesTheParentDisabledUntilTheOuterEnds) {
+    QWidget parent;
+    parent.show();
+    bool enabledAfterInner = true;
+    const int result = runWithProgress(
+        QStringLiteral("Saving Project"),
+        [&](Progress&) {
+            runWithProgress(QStringLiteral("Loading Track"), [](Progress&) { return int(kJobDone); }, &parent);
+            enabledAfterInner = parent.isEnabled();
+            return int(kJobDone);
+        },
+        &parent);
+    EXPECT_EQ(result, kJobDone);
+    EXPECT_FALSE(enabledAfterInner);
+    EXPECT_TRUE(parent.isEnabled());
+}
+
 TEST(ProgressDialog, ShowsTitleLinesAndTheTruncatedBar) {
     runWithProgress(
         QStringLiteral("Mixdown"),

@@ -123,6 +123,8 @@ TEST_F(MainWindowTest, DropLoadsOnlyTheFirstFileOnTheTrackUnderTheDrop) {
     MixWindow& timeline = window.timeline();
     const int rowTwoY = timeline.layoutState().trackHeight + 2 + 5;  // inside the second row
     drop({first, second}, timeline.mapTo(&window, QPoint(300, rowTwoY)));
+    // The drop is finished at once; the file loads from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() > 0; }));
     ASSERT_EQ(window.project().clipCount(), 1);
     EXPECT_EQ(window.project().clips.front()->name, "first");
     EXPECT_EQ(window.project().clips.front()->trackNumber, 1);
