@@ -102,7 +102,7 @@ private:
         const auto rate = std::max<uint32_t>(format_.samplesPerSec, 1);
         const snd_pcm_sframes_t early = delay - static_cast<snd_pcm_sframes_t>(period_);
         if (early > 0) return Clock::now() + std::chrono::microseconds(early * 1000000 / rate);
-        snd_pcm_drain(pcm_);  // non-blocking: the stream plays out and stops by itself
+        snd_pcm_drain(pcm_);  // plays out what is left, at most a period, and stops
         return Clock::time_point::max();
     }
 
