@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "audio/sample_math.h"
 #include "devices/player.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
+#include "devices/wave_device.h"
 #include "devices/virtual_session.h"
 #include "platform/alsa_timed_device/timed_alsa_device.h"
 
@@ -113,6 +116,36 @@ TEST_F(AlsaPlaybackThreads, ScrubStartsAtWhatWasLastHeard) {
     // At most one buffer (a tenth of a second) before what had been heard, never beyond it.
     EXPECT_LE(scrubMs, heardAfter + 1);
     EXPECT_GE(scrubMs, heardBefore - 100 - kToleranceMs);
+}
+
+// The device drains when nothing more comes; audio written after that is played as well.
+TEST_F(AlsaPlaybackThreads, AudioWrittenAfterTheDeviceDrainedIsPlayedToo) {
+    std::mutex mutex;
+    std::condition_variable done;
+    const auto signal = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        done.notify_all();
+    };
+    std::unique_ptr<WaveOut> out;
+    const WaveOpenRequest request{findOutputDevice(test::kTimedDeviceName), AudioFormat::pcm(kRate, 2, 16), false, signal};
+    ASSERT_EQ(openWaveOut(request, out), kWaveOk);
+    // Two tenths of a second of different steady values.
+    std::vector<int16_t> first(static_cast<size_t>(kRate) / 10 * 2, 1000), second(first.size(), -2000);
+    WaveHeader headers[2];
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<int16_t>& samples = i == 0 ? first : second;
+        headers[i].data = reinterpret_cast<uint8_t*>(samples.data());
+        headers[i].bufferLength = static_cast<uint32_t>(samples.size() * 2);
+        expected.insert(expected.end(), headers[i].data, headers[i].data + headers[i].bufferLength);
+        out->write(headers[i]);
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return headers[i].done(); })) << i;
+    }
+    EXPECT_FALSE(out->failed());
+    EXPECT_EQ(test::readBytes(device_.played()), expected);
+    EXPECT_EQ(out->framesPlayed(), kRate / 10 * 2);
+    out.reset();
 }
 
 }  // namespace
