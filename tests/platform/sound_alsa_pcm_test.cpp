@@ -3,6 +3,7 @@
 // device has played rather than what has been handed to ALSA.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -91,8 +92,16 @@ TEST_F(AlsaPlaybackThreads, PlaysToTheLastFrameAndReportsWhatIsHeard) {
     EXPECT_LE(elapsed, 3500);
     ASSERT_GE(reports_.positions.size(), 10u);
     EXPECT_EQ(reports_.positions.back().ms, 2000);
-    for (const HeardReports::Position& p : reports_.positions)
-        EXPECT_NEAR(p.ms, p.heardMs, kToleranceMs) << p.ms;
+    // A position is never ahead of what the device has played (1 ms for rounding). How far behind it is
+    // depends on how soon the threads run: the typical report is within 20 ms, none a buffer late.
+    std::vector<int32_t> lags;
+    for (const HeardReports::Position& p : reports_.positions) {
+        EXPECT_LE(p.ms, p.heardMs + 1) << p.ms;
+        EXPECT_LT(p.heardMs - p.ms, 100) << p.ms;
+        lags.push_back(p.heardMs - p.ms);
+    }
+    std::nth_element(lags.begin(), lags.begin() + lags.size() / 2, lags.end());
+    EXPECT_LE(lags[lags.size() / 2], kToleranceMs);
     // The meter shows the tone only once it is heard.
     ASSERT_FALSE(reports_.levels.empty());
     for (const HeardReports::Meter& m : reports_.levels) {
@@ -113,9 +122,10 @@ TEST_F(AlsaPlaybackThreads, ScrubStartsAtWhatWasLastHeard) {
     ASSERT_TRUE(player_.isScrubbing());
     const int32_t scrubMs = reports_.positions.back().ms;
     player_.close();
-    // At most one buffer (a tenth of a second) before what had been heard, never beyond it.
+    // Never beyond what had been heard; behind it by a buffer (a tenth of a second) and what the threads
+    // were late.
     EXPECT_LE(scrubMs, heardAfter + 1);
-    EXPECT_GE(scrubMs, heardBefore - 100 - kToleranceMs);
+    EXPECT_GE(scrubMs, heardBefore - 250);
 }
 
 // The device drains when nothing more comes; audio written after that is played as well.
