@@ -72,9 +72,9 @@ protected:
     test::VirtualSession session_;
     test::TimedAlsaDevice device_;
     Project project_;
+    HeardReports reports_{device_};  // outlives the player, which reports to it while closing
     QueuedUiNotifier notifier_;
     Player player_{notifier_};
-    HeardReports reports_{device_};
 };
 
 TEST_F(AlsaPlaybackThreads, PlaysToTheLastFrameAndReportsWhatIsHeard) {
