@@ -1,10 +1,16 @@
 #include "devices/device_queue.h"
 
+#include <algorithm>
+
 namespace sondel {
 
 DeviceQueue::DeviceQueue(std::function<bool(WaveHeader&)> transfer, std::function<void()> discard,
-                         std::function<void()> onDone, bool startNow)
-    : transfer_(std::move(transfer)), discard_(std::move(discard)), onDone_(std::move(onDone)), started_(startNow) {
+                         std::function<void()> onDone, bool startNow, Settle settle)
+    : transfer_(std::move(transfer)),
+      discard_(std::move(discard)),
+      onDone_(std::move(onDone)),
+      settle_(std::move(settle)),
+      started_(startNow) {
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -61,18 +67,44 @@ void DeviceQueue::finish(WaveHeader& header) {
                        std::memory_order_release);
 }
 
-void DeviceQueue::finishAll() {
-    for (; count_ > 0; --count_, head_ = (head_ + 1) % kCapacity) finish(*ring_[head_]);
+void DeviceQueue::finishFront(int headers) {
+    for (; headers > 0 && count_ > 0; --headers, --count_, head_ = (head_ + 1) % kCapacity) {
+        finish(*ring_[head_]);
+        given_ = std::max(given_ - 1, 0);
+    }
+}
+
+void DeviceQueue::finishAll() { finishFront(count_); }
+
+void DeviceQueue::finishPlayed(int headers) {
+    if (headers < 1) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (resetPending_) return;  // the reset finishes them all
+        finishFront(std::min(headers, given_));
+    }
+    onDone_();
 }
 
 void DeviceQueue::serve() {
     std::unique_lock<std::mutex> lock(mutex_);
+    const auto ready = [this] { return quit_ || resetPending_ || (started_ && count_ > given_ && !failed()); };
+    Clock::time_point settleAt = Clock::time_point::max();
     for (;;) {
-        changed_.wait(lock, [this] { return quit_ || resetPending_ || (started_ && count_ > 0 && !failed()); });
+        // Without a header to hand on, the device is asked again when it said it would have played one.
+        if (settleAt == Clock::time_point::max())
+            changed_.wait(lock, ready);
+        else if (!changed_.wait_until(lock, settleAt, ready)) {
+            lock.unlock();
+            settleAt = settle_(true);
+            lock.lock();
+            continue;
+        }
         if (quit_) break;
         if (resetPending_) {
             discard_();
             finishAll();
+            settleAt = Clock::time_point::max();
             resetPending_ = false;
             interrupt_.store(false, std::memory_order_release);
             changed_.notify_all();
@@ -81,19 +113,24 @@ void DeviceQueue::serve() {
             lock.lock();
             continue;
         }
-        WaveHeader& header = *ring_[head_];
+        WaveHeader& header = *ring_[(head_ + given_++) % kCapacity];
         lock.unlock();
         const bool ok = transfer_(header);
         lock.lock();
         if (!ok) {
             failed_.store(true, std::memory_order_release);
             finishAll();
-        } else if (!resetPending_ && count_ > 0 && ring_[head_] == &header) {
-            finish(header);
-            --count_;
-            head_ = (head_ + 1) % kCapacity;
-        } else {
+            settleAt = Clock::time_point::max();
+        } else if (resetPending_) {
             continue;
+        } else if (settle_) {
+            const bool idle = count_ == given_;
+            lock.unlock();
+            settleAt = settle_(idle);
+            lock.lock();
+            continue;
+        } else {
+            finishFront(1);
         }
         lock.unlock();
         onDone_();

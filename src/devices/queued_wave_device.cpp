@@ -10,7 +10,8 @@ namespace sondel {
 
 QueuedWaveOut::QueuedWaveOut(const WaveOpenRequest& request)
     : format_(request.format),
-      queue_([this](WaveHeader& h) { return play(h); }, [this] { discard(); }, request.onDone, true),
+      queue_([this](WaveHeader& h) { return play(h); }, [this] { forgetHeld(); }, request.onDone, true,
+             [this](bool idle) { return settle(idle); }),
       deviceIndex_(request.deviceIndex),
       scaled_(static_cast<size_t>(kBlockFrames) * std::max<int>(format_.channels, 1)) {}
 
@@ -27,10 +28,34 @@ bool QueuedWaveOut::play(WaveHeader& header) {
             std::memcpy(scaled_.data(), samples + static_cast<size_t>(done) * channels, sizeof(int16_t) * n * channels);
             applyVolume(waveOutVolume(deviceIndex_), scaled_.data(), n, channels);
             if (!deliver(scaled_.data(), n, looped)) return false;
-            played_.fetch_add(n, std::memory_order_relaxed);
             done += n;
         }
+    if (!queue_.interrupted()) {
+        ends_[(endsHead_ + endsCount_) % DeviceQueue::kCapacity] = delivered_;
+        ++endsCount_;
+    }
     return true;
+}
+
+QueuedWaveOut::Clock::time_point QueuedWaveOut::settle(bool idle) {
+    const Clock::time_point again = idle ? playOut() : Clock::time_point::max();
+    const int64_t heard = delivered_ - framesHeld();
+    played_.store(heard, std::memory_order_relaxed);
+    int done = 0;
+    for (; endsCount_ > 0 && ends_[endsHead_] <= heard; ++done, --endsCount_)
+        endsHead_ = (endsHead_ + 1) % DeviceQueue::kCapacity;
+    queue_.finishPlayed(done);
+    if (endsCount_ == 0) return again;
+    const int64_t frames = ends_[endsHead_] - heard;
+    const auto until = std::chrono::microseconds(frames * 1000000 / std::max<uint32_t>(format_.samplesPerSec, 1));
+    return std::min(again, Clock::now() + until);
+}
+
+// At a reset every header is done; what the device drops is never heard.
+void QueuedWaveOut::forgetHeld() {
+    delivered_ -= framesHeld();
+    discard();
+    endsCount_ = 0;
 }
 
 QueuedWaveIn::QueuedWaveIn(const WaveOpenRequest& request)

@@ -63,6 +63,7 @@ private:
     bool deliver(const int16_t* samples, int frames, bool looped) override {
         const size_t count = static_cast<size_t>(frames) * format_.channels;
         if (file_ && std::fwrite(samples, sizeof(int16_t), count, file_) != count) return false;
+        accepted(frames);
         if (fast_ && !looped) return true;
         queue_.sleepUntil(clock_.advance(frames));
         return true;

@@ -1,6 +1,9 @@
 // sondelctl play and record through the virtual devices, checked against sox-made signals and mixdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/alsa_timed_device/timed_alsa_device.h"
 #include "test_support.h"
 
 namespace sondel {
@@ -38,6 +41,21 @@ TEST_F(PlayerThreads, PlaysTheLimitedMixBitExact) {
         ctl({"SONDEL_VIRTUAL_OUT_FILE=" + path("out.raw")}, {"play", path("p.json"), "--device", "Virtual Sound Out"});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(test::readBytes(path("out.raw")), raw16(path("mix.wav"), ""));
+}
+
+// Through an ALSA device that plays in real time: every frame is heard before the command returns.
+TEST_F(PlayerThreads, PlaysToTheLastFrameThroughATimedAlsaDevice) {
+    if (test::timedPcmPlugin().empty()) GTEST_SKIP() << "built without ALSA's plug-in headers";
+    const test::TimedAlsaDevice device("play-timed");
+    ASSERT_TRUE(test::synthWav(path("two.wav"), 44100, 2, {"2", "sine", "440", "vol", "0.5"}));
+    test::writeText(path("p.json"), R"({"tracks":[{}],"clips":[{"file":"two.wav"}]})");
+    const auto start = std::chrono::steady_clock::now();
+    const test::CommandResult played = ctl({device.environment()}, {"play", path("p.json"), "--device", test::kTimedDeviceName});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(test::readBytes(device.played()), raw16(path("two.wav"), ""));
+    EXPECT_GE(elapsed, std::chrono::seconds(2));
+    EXPECT_LE(elapsed, std::chrono::milliseconds(5000));  // only a hang fails it
 }
 
 TEST_F(PlayerThreads, ADeviceThatStopsTakingAudioEndsPlaybackWithTheMessage) {
