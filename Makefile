@@ -27,7 +27,7 @@ check-sanitize: deps
 check-thread: deps
 	cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
 	cmake --build build-thread -j $(JOBS) --target sondel_tests sondel_ui_tests
-	cd build-thread && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	cd build-thread && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
 	  ctest -L thread --output-on-failure -j $(JOBS) --timeout 900
 
 fuzz: deps

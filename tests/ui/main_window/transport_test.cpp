@@ -145,6 +145,8 @@ TEST_P(HeldCueTransport, RunsWhileHeldAndStopsWhenLetGo) {
     EXPECT_TRUE(player().isOpen());
     EXPECT_GE(std::abs(window->timeline().cursor() - 2000), std::abs(cue.stepped - 2000));
     EXPECT_LE(std::abs(window->timeline().cursor() - 2000), std::abs(cue.beyond - 2000));
+    // The output meter shows what the cue plays.
+    EXPECT_TRUE(waitFor([&] { return meter()->channelCount() == 2 && meter()->level(0) > -127; }));
     if (cue.buttonId)
         QTest::mouseRelease(button(cue.buttonId), Qt::LeftButton);
     else
