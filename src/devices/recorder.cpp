@@ -274,17 +274,6 @@ void Recorder::onNotify() {
         stopRecording();
         return;
     }
-    // Each ends the recording, and the listener hears why after onRecordStopped.
-    const std::pair<std::atomic<bool>*, void (RecorderListener::*)(int)> endings[] = {
-        {&writeFailed_, &RecorderListener::onRecordWriteFailed},
-        {&openFailedLate_, &RecorderListener::onRecordOpenFailed},
-        {&deviceLost_, &RecorderListener::onRecordDeviceLost}};
-    for (const auto& [flag, tell] : endings) {
-        if (!*flag) continue;
-        stopRecording();
-        (listener_->*tell)(context_);
-        return;
-    }
     if (levelsPending_.exchange(false)) {
         listener_->onRecordPosition(lastLoudMs_, context_);
         listener_->onRecordLevels(levels_.load(), context_);
@@ -294,6 +283,18 @@ void Recorder::onNotify() {
             listener_->onWaiting(context_);
         else
             listener_->onRecording(context_);
+    }
+    // Each ends the recording, after the news of the blocks before it; the listener hears why after
+    // onRecordStopped.
+    const std::pair<std::atomic<bool>*, void (RecorderListener::*)(int)> endings[] = {
+        {&writeFailed_, &RecorderListener::onRecordWriteFailed},
+        {&openFailedLate_, &RecorderListener::onRecordOpenFailed},
+        {&deviceLost_, &RecorderListener::onRecordDeviceLost}};
+    for (const auto& [flag, tell] : endings) {
+        if (!*flag) continue;
+        stopRecording();
+        (listener_->*tell)(context_);
+        return;
     }
 }
 

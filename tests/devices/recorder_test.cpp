@@ -25,10 +25,12 @@ struct StateLog final : RecorderListener {
     void onRecordStopped(int) override { add('S'); }
     void onRecordDeviceLost(int) override { add('L'); }
     void onRecordOpenFailed(int) override { add('O'); }
+    void onRecordPosition(int32_t ms, int) override { lastLoudMs = ms; }
     void add(char state) {
         if (states.empty() || states.back() != state) states.push_back(state);
     }
     std::string states;
+    int32_t lastLoudMs = 0;
 };
 
 class RecorderThreads : public ::testing::Test {
@@ -95,14 +97,18 @@ TEST_F(RealTimeRecorderThreads, VoiceActivationRecordsSoundWithLeadInAndCutsBack
                                      {{false, "0.5"}, {true, "0.3"}, {false, "0.2"}, {true, "0.3"}, {false, "0.9"},
                                       {true, "0.2"}, {false, "1"}});
     session_.recordFrom(input);
-    ASSERT_TRUE(start(0, -20, 500));
-    drainUntil([&] { return log_.states == "WRWRW"; });
-    recorder_.stopRecording();
-    EXPECT_EQ(log_.states, "WRWRWS");
     const std::vector<uint8_t> source = session_.raw16(input);
     std::vector<uint8_t> expected = framesOf(source, 19845, 77175);
     const std::vector<uint8_t> third = framesOf(source, 94815, 108045);
     expected.insert(expected.end(), third.begin(), third.end());
+    ASSERT_TRUE(start(0, -20, 500));
+    // Waiting again after the third tone: the last loud block ends 50 ms before the expected take. (The
+    // owner's thread may hear two changes of state as one, so the log is not counted.)
+    const int32_t lastLoud = framesToMs(static_cast<int32_t>(expected.size() / 4), 44100) - 50;
+    drainUntil([&] { return log_.lastLoudMs >= lastLoud && recorder_.state() == Recorder::kWaiting; });
+    recorder_.stopRecording();
+    EXPECT_EQ(log_.states.substr(0, 2), "WR");
+    EXPECT_EQ(log_.states.substr(log_.states.size() - 2), "WS");
     EXPECT_EQ(recorded(), expected);
 }
 
