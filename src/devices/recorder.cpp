@@ -216,8 +216,12 @@ int Recorder::loudness(int frames) {
 }
 
 void Recorder::writeBlock(const int32_t* samples, int frames) {
+    const int32_t before = target_->framesWritten;
     sink_->write(samples, frames);
-    if (target_->status & 1) writeFailed_ = true;
+    if (!(target_->status & 1)) return;
+    // The write that failed reached the store only in part: the take ends with the write before it.
+    target_->truncate(before);
+    writeFailed_ = true;
 }
 
 void Recorder::processBlock() {

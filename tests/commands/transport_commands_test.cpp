@@ -10,6 +10,7 @@
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
 #include "devices/virtual_session.h"
+#include "small_disk.h"
 
 namespace sondel {
 namespace {
@@ -313,6 +314,29 @@ TEST_F(TransportThreads, PlaybackWaitsForADeviceSlowToOpen) {
     const std::vector<uint8_t> recorded = bytesOf(take.audio), source = session_.raw16(input);
     ASSERT_GE(recorded.size(), source.size());
     EXPECT_TRUE(std::equal(source.begin(), source.end(), recorded.begin()));
+}
+
+// The store fills up while recording: the recording ends at once, as Stop does, and the take holds what
+// reached the store.
+TEST_F(TransportThreads, ARecordingStoppedByAFullDiskEndsAtOnceWithTheKeptTake) {
+    test::SmallDisk disk("transport-full-disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    initClipStore(disk.dir().string());
+    const std::string input = session_.synth("input.wav", "44100", "2", {"10", "square", "300", "vol", "0.3"});
+    session_.recordFrom(input);
+    project_.addTrack();
+    armTrack(0);
+    commands_.record();
+    drainUntil([&] { return !commands_.recording(); });
+    EXPECT_FALSE(commands_.player().isOpen());
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, kCannotWriteRecording);
+    ASSERT_EQ(project_.clipCount(), 1);
+    const std::vector<uint8_t> kept = bytesOf(project_.clips[0]->audio), source = session_.raw16(input);
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LE(kept.size(), source.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), source.begin()));
+    project_.clips.clear();  // its store files go while the disk is still there
 }
 
 TEST_F(TransportThreads, ADeviceThatFailsToOpenLateIsNamedAndPlaybackStarts) {

@@ -224,6 +224,20 @@ TEST_F(WindowTransport, TheMasterVolumeShowsAndSetsTheVolumeOfTheOutputDevice) {
     setWaveOutVolume(playbackDevice(), kFullVolume);
 }
 
+TEST_F(WindowTransport, TheMasterVolumeChosenLastIsTheNextWindowsFirst) {
+    for (const int dB : {-6, 10}) {
+        LDBEdit* volume = window->controlPanel().masterVolume();
+        volume->setLevel(dB);
+        emit volume->changed();
+        setWaveOutVolume(playbackDevice(), kFullVolume);  // the device forgets it, as at a new start
+        window = std::make_unique<MainWindow>();
+        EXPECT_EQ(window->controlPanel().masterVolume()->getLevel(), dB);
+        const uint32_t word = static_cast<uint32_t>((dB + 36) * 1424);
+        EXPECT_EQ(waveOutVolume(playbackDevice()), word | word << 16) << dB;
+    }
+    setWaveOutVolume(playbackDevice(), kFullVolume);
+}
+
 TEST_F(WindowTransport, RecordWithoutArmedTracksAsksForTheRecButtons) {
     QString text, title;
     test::whenModal([&](QWidget* modal) {
