@@ -169,10 +169,10 @@ bool TransportCommands::takeStillOpening() const {
     return std::any_of(takes_.begin(), takes_.end(), [](const std::unique_ptr<Take>& take) { return take->opening(); });
 }
 
-// The message, then the track it is about.
+// The message, then the track it is about by its number and its name.
 std::string TransportCommands::aboutTrack(const char* text, int track) const {
     const std::string& name = project_.tracks[static_cast<size_t>(track)]->name;
-    return std::string(text) + "\n\nTrack: " + (name.empty() ? std::to_string(track + 1) : name);
+    return std::string(text) + "\n\nTrack " + std::to_string(track + 1) + (name.empty() ? "" : ": " + name);
 }
 
 // A take whose device failed, or whose sink could not be written, ends the recording of every track as

@@ -235,7 +235,11 @@ TEST_F(WindowTransport, TheMasterVolumeChosenLastIsTheNextWindowsFirst) {
         const uint32_t word = static_cast<uint32_t>((dB + 36) * 1424);
         EXPECT_EQ(waveOutVolume(playbackDevice()), word | word << 16) << dB;
     }
-    setWaveOutVolume(playbackDevice(), kFullVolume);
+    // Full volume again for the windows of later tests.
+    LDBEdit* volume = window->controlPanel().masterVolume();
+    volume->setLevel(12);
+    emit volume->changed();
+    EXPECT_EQ(waveOutVolume(playbackDevice()), kFullVolume);
 }
 
 TEST_F(WindowTransport, RecordWithoutArmedTracksAsksForTheRecButtons) {
@@ -322,6 +326,27 @@ TEST_F(RecordingWindow, ClosingTheWindowFinishesTheRecordingBeforeTheSavePrompt)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->transport().recording());
     expectTheRecordedClip();
+}
+
+// An input unplugged half a second into the recording: the window says so, the transport leaves record
+// mode at once, and the half second is the new clip.
+TEST_F(RecordingWindow, AnInputThatFailsEndsTheRecordingWithItsTakeAndSaysSo) {
+    session.inputFailsAfter(22050);
+    QString text;
+    test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(button(118), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !window->transport().recording() && !text.isEmpty(); }));
+    EXPECT_EQ(text, "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 3: Untitled Track");
+    EXPECT_FALSE(player().isOpen());
+    EXPECT_FALSE(header()->recordFlashing());
+    expectTheRecordedClip();
+    EXPECT_EQ(window->project().clips.front()->audio.totalFrames(), 22050);
+    EXPECT_NE(window->timeline().findClipWindow(*window->project().clips.front()), nullptr);
 }
 
 TEST_F(WindowTransport, RecordingOptionsStoreTheChosenDeviceAndLineInTheSelectedTrack) {
