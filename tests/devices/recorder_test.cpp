@@ -105,7 +105,7 @@ TEST_F(RealTimeRecorderThreads, VoiceActivationRecordsSoundWithLeadInAndCutsBack
     // Waiting again after the third tone: the last loud block ends 50 ms before the expected take. (The
     // owner's thread may hear two changes of state as one, so the log is not counted.)
     const int32_t lastLoud = framesToMs(static_cast<int32_t>(expected.size() / 4), 44100) - 50;
-    drainUntil([&] { return log_.lastLoudMs >= lastLoud && recorder_.state() == Recorder::kWaiting; });
+    drainUntil([&] { return log_.lastLoudMs >= lastLoud && log_.states.back() == 'W'; });
     recorder_.stopRecording();
     EXPECT_EQ(log_.states.substr(0, 2), "WR");
     EXPECT_EQ(log_.states.substr(log_.states.size() - 2), "WS");
