@@ -310,10 +310,11 @@ TEST_F(TransportThreads, PlaybackWaitsForADeviceSlowToOpen) {
     ASSERT_EQ(project_.clipCount(), 2);
     const Clip& take = *project_.clips[1];
     EXPECT_EQ(take.start, 300);
-    // The input from its first frame (the fast input delivers silence after it).
-    const std::vector<uint8_t> recorded = bytesOf(take.audio), source = session_.raw16(input);
-    ASSERT_GE(recorded.size(), source.size());
-    EXPECT_TRUE(std::equal(source.begin(), source.end(), recorded.begin()));
+    // The input from its first frame (and the silence the fast input delivers after it).
+    std::vector<uint8_t> recorded = bytesOf(take.audio), source = session_.raw16(input);
+    ASSERT_GE(recorded.size(), 500u * 441 / 10 * 4);
+    source.resize(std::max(source.size(), recorded.size()), 0);
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), source.begin()));
 }
 
 // The store fills up while recording: the recording ends at once, as Stop does, and the take holds what
