@@ -23,11 +23,12 @@ test: build
 check-sanitize: deps
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSONDEL_SANITIZE=ON"
 
-# The tests that run threads, under ThreadSanitizer.
+# The tests labelled "thread" (devices, players, recorders, the window's transport), under ThreadSanitizer.
 check-thread: deps
 	cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
-	cmake --build build-thread -j $(JOBS) --target sondel_tests
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-thread/tests/sondel_tests --gtest_filter='*Thread*'
+	cmake --build build-thread -j $(JOBS) --target sondel_tests sondel_ui_tests
+	cd build-thread && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
+	  ctest -L thread --output-on-failure -j $(JOBS) --timeout 900
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_FUZZ=ON \

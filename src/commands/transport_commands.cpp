@@ -1,12 +1,14 @@
 #include "commands/transport_commands.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "devices/cue_filter.h"
 #include "devices/output_volume.h"
 #include "devices/sound_devices.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
+#include "shell/settings_store.h"
 
 namespace sondel {
 
@@ -16,38 +18,59 @@ constexpr int32_t kRecordRate = 44100;
 constexpr int kRecordChannels = 2;
 constexpr int kVolumeStep = 1424;
 constexpr int kVolumeFloorDb = -36;
+constexpr int kNoStoredVolume = INT_MIN;
+
+// Sets the output device's volume on both channels for a master volume of dB.
+void applyMasterVolume(int dB) {
+    const uint32_t word = dB <= kVolumeFloorDb ? 0 : static_cast<uint32_t>(std::min(65535, (dB - kVolumeFloorDb) * kVolumeStep));
+    setWaveOutVolume(playbackDevice(), word | word << 16);
+}
 
 }  // namespace
 
-// One armed track's recording: the audio it fills, its recorder, and the relay that also hears a failed write.
+// One armed track's recording: the audio it fills, its recorder, and what ended it when it ended by itself.
 struct TransportCommands::Take final : RecorderListener {
+    enum Ending { kRunning, kWriteFailed, kDeviceLost, kOpenFailed };
+
     Take(TransportCommands& owner, int trackIndex) : owner(owner), track(trackIndex), recorder(owner.notifier_) {}
 
     void onRecording(int c) override { forward([&](RecorderListener& l) { l.onRecording(c); }); }
-    void onWaiting(int c) override { forward([&](RecorderListener& l) { l.onWaiting(c); }); }
+    void onWaiting(int c) override {
+        forward([&](RecorderListener& l) { l.onWaiting(c); });
+        owner.settle_.post();  // a device slow to open has opened
+    }
     void onRecordStopped(int c) override { forward([&](RecorderListener& l) { l.onRecordStopped(c); }); }
     void onRecordPosition(int32_t ms, int c) override { forward([&](RecorderListener& l) { l.onRecordPosition(ms, c); }); }
     void onRecordLevels(const Levels& v, int c) override { forward([&](RecorderListener& l) { l.onRecordLevels(v, c); }); }
-    void onRecordWriteFailed(int) override {
-        owner.prompts_.message(kCannotWriteRecording, kProductName, PromptIcon::Warning);
-    }
+    void onRecordWriteFailed(int) override { end(kWriteFailed); }
+    void onRecordDeviceLost(int) override { end(kDeviceLost); }
+    void onRecordOpenFailed(int) override { end(kOpenFailed); }
 
     template <class Call>
     void forward(Call call) {
         if (RecorderListener* header = owner.view_.recorderListener(track)) call(*header);
     }
+    // Called from the recorder's dispatch, so the take is settled later, outside it.
+    void end(Ending why) {
+        ending = why;
+        owner.settle_.post();
+    }
+    bool opening() const { return recorder.state() != Recorder::kIdle && !recorder.deviceOpened(); }
 
     TransportCommands& owner;
     int track;
     ClipAudio audio;
     Recorder recorder;
+    Ending ending = kRunning;
 };
 
 TransportCommands::TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
                                      UiNotifier& notifier, TransportView& view)
     : project_(project), undo_(undo), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
-      player_(notifier) {
+      player_(notifier), settle_(notifier, [this] { settleTakes(); }) {
     player_.setListener(this, 0);
+    const int stored = SettingsStore::getInt(settings::kSection, settings::kMasterVolume, kNoStoredVolume);
+    if (stored != kNoStoredVolume) applyMasterVolume(stored);
 }
 
 TransportCommands::~TransportCommands() {
@@ -78,6 +101,7 @@ void TransportCommands::scrub() {
 }
 
 void TransportCommands::stop() {
+    playWhenOpened_ = false;
     player_.close();
     if (takes_.empty()) return;
     project_.modified = true;
@@ -131,9 +155,48 @@ void TransportCommands::record() {
         AudioSinkPtr sink = createClipAudioWriter(take->audio, kRecordRate, kRecordChannels);
         if (take->recorder.startRecording(kTrackRecordLimitMs, kTrackRecordThreshold, kTrackRecordLimitMs, sink))
             takes_.push_back(std::move(take));
+        else
+            prompts_.message(aboutTrack(kCannotOpenForRecording, n), kProductName, PromptIcon::Information);
     }
     refreshTransport(player_.isOpen());
-    play();
+    if (takeStillOpening())
+        playWhenOpened_ = true;
+    else
+        play();
+}
+
+bool TransportCommands::takeStillOpening() const {
+    return std::any_of(takes_.begin(), takes_.end(), [](const std::unique_ptr<Take>& take) { return take->opening(); });
+}
+
+// The message, then the track it is about by its number and its name.
+std::string TransportCommands::aboutTrack(const char* text, int track) const {
+    const std::string& name = project_.tracks[static_cast<size_t>(track)]->name;
+    return std::string(text) + "\n\nTrack " + std::to_string(track + 1) + (name.empty() ? "" : ": " + name);
+}
+
+// A take whose device failed, or whose sink could not be written, ends the recording of every track as
+// Stop does, keeping what was recorded; a take whose device could not be opened after all is dropped.
+// Playback that waited for devices slow to open starts once none is opening any more.
+void TransportCommands::settleTakes() {
+    std::vector<std::pair<std::string, PromptIcon>> messages;
+    bool stopAll = false;
+    for (const std::unique_ptr<Take>& take : takes_) {
+        if (take->ending == Take::kOpenFailed)
+            messages.emplace_back(aboutTrack(kCannotOpenForRecording, take->track), PromptIcon::Information);
+        if (take->ending == Take::kDeviceLost)
+            messages.emplace_back(aboutTrack(kDeviceStoppedRecording, take->track), PromptIcon::Warning);
+        if (take->ending == Take::kWriteFailed && !stopAll) messages.emplace_back(kCannotWriteRecording, PromptIcon::Warning);
+        stopAll = stopAll || take->ending == Take::kDeviceLost || take->ending == Take::kWriteFailed;
+    }
+    std::erase_if(takes_, [](const std::unique_ptr<Take>& take) { return take->ending == Take::kOpenFailed; });
+    if (stopAll) {
+        stop();
+    } else if (playWhenOpened_ && !takeStillOpening()) {
+        playWhenOpened_ = false;
+        play();
+    }
+    for (const auto& [text, icon] : messages) prompts_.message(text, kProductName, icon);
 }
 
 void TransportCommands::goToStart() {
@@ -183,8 +246,8 @@ int TransportCommands::masterVolume() const {
 }
 
 void TransportCommands::setMasterVolume(int dB) {
-    const uint32_t word = dB <= kVolumeFloorDb ? 0 : static_cast<uint32_t>(std::min(65535, (dB - kVolumeFloorDb) * kVolumeStep));
-    setWaveOutVolume(playbackDevice(), word | word << 16);
+    applyMasterVolume(dB);
+    SettingsStore::setInt(settings::kSection, settings::kMasterVolume, dB);
 }
 
 void TransportCommands::refreshTransport(bool playing) {
@@ -204,7 +267,7 @@ void TransportCommands::onStopped(int) {
 void TransportCommands::onScrubStarted(int) { refreshTransport(true); }
 
 void TransportCommands::onDeviceLost(int) {
-    prompts_.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
+    prompts_.message(kDeviceStoppedPlaying, kProductName, PromptIcon::Information);
 }
 
 void TransportCommands::onPosition(int32_t ms, int) {

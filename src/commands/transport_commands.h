@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/timeline_control.h"
@@ -17,6 +18,10 @@
 namespace sondel {
 
 inline constexpr const char* kCannotOpenForPlaying = "Cannot open sound device for playing.";
+inline constexpr const char* kDeviceStoppedPlaying = "The sound device stopped playing.";
+inline constexpr const char* kCannotOpenForRecording = "Cannot open sound device for recording.";
+inline constexpr const char* kDeviceStoppedRecording =
+    "The sound device stopped recording. What was recorded before it stopped is kept.";
 inline constexpr const char* kPressRecButtons =
     "Please press the Rec button(s) of the track(s) you want to record and try again.";
 inline constexpr const char* kSelectRecordTracks = "Select Record Track(s)";
@@ -58,7 +63,8 @@ public:
     void goToEnd();
     void cuePress(bool forward);
     void cueRelease();
-    // The master volume edit (102): its first value, and a change of it.
+    // The master volume edit (102): its first value (the device's volume, which the constructor set to the
+    // value last chosen), and a change of it.
     int masterVolume() const;
     void setMasterVolume(int dB);
 
@@ -73,6 +79,9 @@ private:
 
     bool startPlayer(AudioSourcePtr mix);
     void placeRecording(Take& take);
+    void settleTakes();
+    bool takeStillOpening() const;
+    std::string aboutTrack(const char* text, int track) const;
     bool punchClips(int track, const ClipAudio& recording);
     void refreshTransport(bool playing);
 
@@ -90,7 +99,12 @@ private:
     UiNotifier& notifier_;
     TransportView& view_;
     Player player_;
+    // A take's recorder told of its opening or its end: the takes are settled on the owner's thread.
+    NotifyRelay settle_;
     std::vector<std::unique_ptr<Take>> takes_;
+    // Record waits for a device slow to open before it starts playback, so that what the take holds
+    // lines up with what was heard from the record start.
+    bool playWhenOpened_ = false;
     int32_t recordStart_ = 0;
     Resume cueResume_ = kResumeNothing;
     bool cueing_ = false;

@@ -63,9 +63,11 @@ bool Player::open(AudioSourcePtr source, int deviceIndex) {
     state_ = kOpen;
     clearPending();
     playedPosition_ = source_->position();
+    const int32_t startMs = framesToMs(playedPosition_, rate_);
     start();
     listener_->onStarted(context_);
-    reportPosition();
+    // Where playback starts: by now the completion thread may have moved playedPosition on.
+    listener_->onPosition(startMs, context_);
     return true;
 }
 
@@ -100,12 +102,13 @@ void Player::seekTo(int frame) {
     device_->reset();
     source_->seek(frame);
     playedPosition_ = source_->position();
+    const int32_t startMs = framesToMs(playedPosition_, rate_);
     clearPending();
     if (isScrubbing())
         playScrubLoop();
     else
         start();
-    reportPosition();
+    listener_->onPosition(startMs, context_);
 }
 
 void Player::startScrub() {

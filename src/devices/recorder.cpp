@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "audio/convert_stream.h"
 #include "audio/sample_math.h"
@@ -55,20 +56,35 @@ bool Recorder::startRecording(int32_t limitMs, int threshold, int32_t silenceMs,
     quietThreshold_ = std::clamp(threshold - 4, -127, 127);
     silenceMs_ = silenceMs;
     lastLoudMs_ = framesToMs(sink->framesWritten, sink->sampleRate);
-    limitReached_ = levelsPending_ = stateChanged_ = writeFailed_ = false;
+    clearPending();
+    openAnswer_ = kOpenPending;
+    opened_ = false;
     state_ = kWaiting;
     events.reset(kOpenedEvent);
     events.set(kGoEvent);
     start();
     events.waitAny(kOpenedEvent, kOpenWaitMs);
-    if (state() == kIdle) {
+    int answer = kOpenPending;
+    // A device still opening goes on in the background: it reports its opening, or its failure, later.
+    if (openAnswer_.compare_exchange_strong(answer, kOpenAwaited)) return true;
+    if (answer == kOpenFailed) {
         stop();
         sink_ = target_ = AudioSinkPtr();
+        state_ = kIdle;
         return false;
     }
+    announceWaiting();
+    return true;
+}
+
+void Recorder::announceWaiting() {
     listener_->onWaiting(context_);
     listener_->onRecordPosition(lastLoudMs_, context_);
-    return true;
+}
+
+void Recorder::clearPending() {
+    limitReached_ = levelsPending_ = stateChanged_ = writeFailed_ = false;
+    deviceLost_ = openedLate_ = openFailedLate_ = false;
 }
 
 void Recorder::stopRecording() {
@@ -80,7 +96,7 @@ void Recorder::stopRecording() {
     sink_ = target_ = AudioSinkPtr();
     lastLoudMs_ = 0;
     state_ = kIdle;
-    limitReached_ = levelsPending_ = stateChanged_ = writeFailed_ = false;
+    clearPending();
     listener_->onRecordStopped(context_);
 }
 
@@ -130,19 +146,26 @@ void Recorder::closeCapture() {
     saved_ = {};
 }
 
+// Tells startRecording how the open went, or, once it has stopped waiting, the owner's thread.
+void Recorder::answerOpen(bool opened) {
+    if (opened) opened_ = true;
+    int answer = kOpenPending;
+    if (openAnswer_.compare_exchange_strong(answer, opened ? kOpenSucceeded : kOpenFailed)) return;
+    (opened ? openedLate_ : openFailedLate_) = true;
+    relay_.post();
+}
+
 // The capture thread.
 void Recorder::run() {
-    if (!openCapture()) {
-        state_ = kIdle;
-        closeCapture();
-        events.set(kOpenedEvent);
-        return;
-    }
+    const bool opened = openCapture();
+    if (!opened) closeCapture();
+    answerOpen(opened);
+    events.set(kOpenedEvent);
+    if (!opened) return;
     const size_t samples = static_cast<size_t>(framesPerBuffer_) * channels_;
     block_.assign(samples, 0);
     saved_.assign(samples, 0);
     haveSaved_ = false;
-    events.set(kOpenedEvent);
     events.waitAny(kGoEvent | kStopEvent, INT_MAX);
     setCurrentThreadPriority(ThreadPriority::Highest);
     device_->start();
@@ -150,25 +173,38 @@ void Recorder::run() {
     device_->reset();
     if (state() == kRecording) drain();
     closeCapture();
+    if (deviceLost_) relay_.post();
 }
 
 // Takes the next filled buffer into block_ and queues it again; false on a stop request, a write failure,
-// a failed device or 25 s without data.
+// a failed device or 25 s without data. A buffer that a failed device returned holds only what it captured
+// before it failed: that much is taken, and nothing after it.
 bool Recorder::nextBlock() {
     for (;;) {
         events.reset(kDeviceEvent);
         if (stopRequested() || writeFailed_) return false;
         WaveHeader& header = headers_[expected_];
+        const bool failed = device_->failed();
         if (header.done()) {
             const int16_t* in = reinterpret_cast<const int16_t*>(header.data);
             const size_t count = std::min<size_t>(header.bytesRecorded / 2, block_.size());
-            for (size_t i = 0; i < block_.size(); ++i) block_[i] = i < count ? fromS16(in[i]) : 0;
+            if (failed && count == 0) {
+                deviceLost_ = true;
+                return false;
+            }
+            // A short buffer from a working device is filled up with silence, to keep the block's length.
+            const size_t taken = failed ? count : block_.size();
+            for (size_t i = 0; i < taken; ++i) block_[i] = i < count ? fromS16(in[i]) : 0;
+            blockFrames_ = static_cast<int32_t>(taken / static_cast<size_t>(channels_));
             header.clearDone();
-            device_->addBuffer(header);
+            if (!failed) device_->addBuffer(header);
             expected_ = (expected_ + 1) % kRecorderBuffers;
             return true;
         }
-        if (device_->failed()) return false;
+        if (failed) {
+            deviceLost_ = true;
+            return false;
+        }
         if (events.waitAny(kStopEvent | kDeviceEvent, kNoDataMs) == 0) return false;
     }
 }
@@ -180,17 +216,21 @@ int Recorder::loudness(int frames) {
 }
 
 void Recorder::writeBlock(const int32_t* samples, int frames) {
+    const int32_t before = target_->framesWritten;
     sink_->write(samples, frames);
-    if (target_->status & 1) writeFailed_ = true;
+    if (!(target_->status & 1)) return;
+    // The write that failed reached the store only in part: the take ends with the write before it.
+    target_->truncate(before);
+    writeFailed_ = true;
 }
 
 void Recorder::processBlock() {
     Levels levels;
-    measureLevels(peakLevel, block_.data(), framesPerBuffer_, channels_, levels);
+    measureLevels(peakLevel, block_.data(), blockFrames_, channels_, levels);
     levels_.store(levels);
     const int v = loudnessOf(levels);
     if (state() != kWaiting) {
-        writeBlock(block_.data(), framesPerBuffer_);
+        writeBlock(block_.data(), blockFrames_);
         const int32_t nowMs = framesToMs(sink_->framesWritten, sink_->sampleRate);
         if (v < quietThreshold_ && nowMs - lastLoudMs_ > silenceMs_) {
             sink_->truncate(msToFrames(lastLoudMs_ + kSilenceTailMs, sink_->sampleRate));
@@ -207,9 +247,9 @@ void Recorder::processBlock() {
         haveSaved_ = true;
     } else {
         const int half = framesPerBuffer_ / 2;
-        if (loudness(half) >= threshold_ && haveSaved_)
+        if (loudness(std::min(half, blockFrames_)) >= threshold_ && haveSaved_)
             writeBlock(saved_.data() + static_cast<size_t>(half) * channels_, framesPerBuffer_ - half);
-        writeBlock(block_.data(), framesPerBuffer_);
+        writeBlock(block_.data(), blockFrames_);
         state_ = kRecording;
         stateChanged_ = true;
     }
@@ -233,13 +273,9 @@ void Recorder::drain() {
 
 void Recorder::onNotify() {
     if (state() == kIdle) return;
+    if (openedLate_.exchange(false)) announceWaiting();
     if (limitReached_) {
         stopRecording();
-        return;
-    }
-    if (writeFailed_) {
-        stopRecording();
-        listener_->onRecordWriteFailed(context_);
         return;
     }
     if (levelsPending_.exchange(false)) {
@@ -251,6 +287,18 @@ void Recorder::onNotify() {
             listener_->onWaiting(context_);
         else
             listener_->onRecording(context_);
+    }
+    // Each ends the recording, after the news of the blocks before it; the listener hears why after
+    // onRecordStopped.
+    const std::pair<std::atomic<bool>*, void (RecorderListener::*)(int)> endings[] = {
+        {&writeFailed_, &RecorderListener::onRecordWriteFailed},
+        {&openFailedLate_, &RecorderListener::onRecordOpenFailed},
+        {&deviceLost_, &RecorderListener::onRecordDeviceLost}};
+    for (const auto& [flag, tell] : endings) {
+        if (!*flag) continue;
+        stopRecording();
+        (listener_->*tell)(context_);
+        return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "audio/audio_sink.h"
@@ -32,6 +33,11 @@ public:
     virtual void onRecordLevels(const Levels&, int) {}
     // The sink stopped accepting audio (a full disk); the recorder has stopped, keeping what it wrote.
     virtual void onRecordWriteFailed(int) {}
+    // The input device failed while capturing (unplugged); the recorder has stopped, keeping what it wrote.
+    virtual void onRecordDeviceLost(int) {}
+    // A device that had not answered within startRecording's wait could not be opened after all; the
+    // recorder has stopped and holds nothing.
+    virtual void onRecordOpenFailed(int) {}
 };
 
 // Frames per capture buffer: a tenth of a second, within 32 ... 8192.
@@ -52,15 +58,26 @@ public:
     int state() const { return state_.load(std::memory_order_acquire); }
     int deviceIndex() const { return deviceIndex_; }
     int inputLine() const { return inputLine_; }
-    // The format the device was opened with (valid while not idle).
-    AudioFormat deviceFormat() const { return format_; }
+    // The device of the last startRecording has opened. A device slow to open may still be opening after
+    // startRecording has returned true; onWaiting tells when it has opened.
+    bool deviceOpened() const { return opened_.load(std::memory_order_acquire); }
+    // The format that device was opened with; none before it opened.
+    std::optional<AudioFormat> deviceFormat() const {
+        if (!deviceOpened()) return std::nullopt;
+        return format_;
+    }
 
 private:
     static constexpr unsigned kOpenedEvent = 2, kGoEvent = 4, kDeviceEvent = 8;
+    // Who settles the open: the capture thread with its outcome, or startRecording giving up its wait.
+    enum OpenAnswer : int { kOpenPending, kOpenSucceeded, kOpenFailed, kOpenAwaited };
 
     void run() override;
     void onNotify();
     bool openCapture();
+    void answerOpen(bool opened);
+    void announceWaiting();
+    void clearPending();
     bool tryFormat(int channels, int32_t rate, bool mapped, int& result);
     bool nextBlock();
     void processBlock();
@@ -84,12 +101,16 @@ private:
     std::atomic<int> state_{kIdle};
     std::atomic<int32_t> lastLoudMs_{0};
     std::atomic<bool> limitReached_{false}, levelsPending_{false}, stateChanged_{false}, writeFailed_{false};
+    std::atomic<bool> deviceLost_{false}, openedLate_{false}, openFailedLate_{false};
+    std::atomic<int> openAnswer_{kOpenPending};
+    std::atomic<bool> opened_{false};  // format_ is written before it is set and read only after
     LevelSnapshot levels_;
 
     // Capture-thread state.
     AudioFormat format_;
     std::unique_ptr<WaveIn> device_;
     int32_t framesPerBuffer_ = 0;
+    int32_t blockFrames_ = 0;  // frames in block_: a whole buffer, or what a failing device delivered last
     int channels_ = 1;
     std::vector<int16_t> pcm_;
     std::array<WaveHeader, kRecorderBuffers> headers_;

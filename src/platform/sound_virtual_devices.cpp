@@ -1,13 +1,18 @@
 // The virtual devices: "Virtual Sound Out" consumes buffers on a clock (real time, or as fast as they
 // come with SONDEL_VIRTUAL_CLOCK=fast; a looped buffer always in real time) and appends what it plays to
 // $SONDEL_VIRTUAL_OUT_FILE; "Virtual Sound In" delivers the frames of the WAV file $SONDEL_VIRTUAL_IN_FILE
-// (only in that file's rate and channels) and silence after them, else a 1 kHz tone in any format.
+// (only in that file's rate and channels) and silence after them, else a 1 kHz tone in any format. For tests
+// of devices that misbehave, "Virtual Sound In" fails as an unplugged device once it has delivered
+// $SONDEL_VIRTUAL_IN_FAIL_AFTER frames, and takes $SONDEL_VIRTUAL_IN_OPEN_MS milliseconds to open.
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/sample_math.h"
@@ -27,6 +32,14 @@ std::string environment(const char* name) {
 }
 
 bool fastClock() { return environment("SONDEL_VIRTUAL_CLOCK") == "fast"; }
+
+// A whole number from the environment, or fallback when it is unset or not a number.
+int64_t environmentNumber(const char* name, int64_t fallback) {
+    const std::string text = environment(name);
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return text.empty() || *end != 0 || value < 0 ? fallback : value;
+}
 
 bool isPcm16(const AudioFormat& format) {
     return format.formatTag == kFormatPcm && format.bitsPerSample == 16 && format.channels > 0 &&
@@ -83,20 +96,23 @@ public:
           fromFile_(file->status == kStatusOk),
           fast_(fastClock()),
           clock_(request.format.samplesPerSec),
-          block_(static_cast<size_t>(kBlockFrames) * request.format.channels) {}
+          block_(static_cast<size_t>(kBlockFrames) * request.format.channels),
+          framesLeft_(environmentNumber("SONDEL_VIRTUAL_IN_FAIL_AFTER", INT64_MAX)) {}
     ~VirtualWaveIn() override { shutdown(); }
 
 private:
     bool capture(int16_t* samples, int frames, int& captured) override {
         const int channels = format_.channels;
-        for (captured = 0; captured < frames && !queue_.interrupted();) {
-            const int n = std::min(frames - captured, kBlockFrames);
+        const int wanted = static_cast<int>(std::min<int64_t>(frames, framesLeft_));
+        for (captured = 0; captured < wanted && !queue_.interrupted();) {
+            const int n = std::min(wanted - captured, kBlockFrames);
             produce(n);
             for (int i = 0; i < n * channels; ++i) samples[captured * channels + i] = toS16(block_[i]);
             captured += n;
         }
+        framesLeft_ -= captured;
         if (!fast_) queue_.sleepUntil(clock_.advance(captured));
-        return true;
+        return captured == frames || framesLeft_ > 0;
     }
 
     // The next frames of the file (silence after its end) or of the tone, as internal samples.
@@ -118,6 +134,7 @@ private:
     bool fast_;
     DeviceClock clock_;
     std::vector<int32_t> block_;
+    int64_t framesLeft_;  // until the device fails
     int64_t toneFrame_ = 0;
 };
 
@@ -137,6 +154,7 @@ int openVirtualWaveOut(const WaveOpenRequest& request, std::unique_ptr<WaveOut>&
 }
 
 int openVirtualWaveIn(const WaveOpenRequest& request, std::unique_ptr<WaveIn>& device) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(environmentNumber("SONDEL_VIRTUAL_IN_OPEN_MS", 0)));
     if (!isPcm16(request.format)) return kWaveBadFormat;
     const std::string path = environment("SONDEL_VIRTUAL_IN_FILE");
     AudioSourcePtr file = failedSource(kStatusPlaceholder);

@@ -38,6 +38,8 @@ public:
 namespace settings {
 inline constexpr const char* kSection = "Settings";
 inline constexpr const char* kSoundOutDevice = "SoundOutDevice";
+// The master volume edit's last value in dB (the output device's own volume is not kept between runs).
+inline constexpr const char* kMasterVolume = "MasterVolume";
 inline constexpr const char* kDefaultSoundOut = "[Default Sound Out]";
 inline constexpr const char* kUseDefaultWorkingDir = "UseDefaultWorkingDir";
 inline constexpr const char* kWorkingFolder = "WorkingFolder";

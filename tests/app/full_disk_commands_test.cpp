@@ -90,5 +90,26 @@ TEST_F(FullDiskCommands, SettingsThatCannotBeWrittenFail) {
     for (const std::string& name : disk_.names()) EXPECT_TRUE(name == "filler" || name == "user.reg.lock") << name;
 }
 
+// A recording written onto the full disk, and one whose clip store is on it: each names the place and says
+// that the disk is full.
+TEST_F(FullDiskCommands, ARecordingOntoAFullDiskNamesTheFileAndTheReason) {
+    const auto record = [&](const std::string& out) {
+        return test::run({"env", "SONDEL_VIRTUAL_CLOCK=fast", SONDELCTL_PATH, "record", out, "--seconds", "20",
+                          "--device", "Virtual Sound In"});
+    };
+    const test::CommandResult onDisk = record(this->onDisk("rec.wav"));
+    EXPECT_EQ(onDisk.exitCode, 2);
+    EXPECT_NE(onDisk.err.find(this->onDisk("rec.wav") + ": the disk is full"), std::string::npos) << onDisk.err;
+    EXPECT_EQ(disk_.names(), std::vector<std::string>{});
+    const test::CommandResult storeOnDisk = [&] {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", disk_.dir().string());
+        return record(path("rec.wav"));
+    }();
+    EXPECT_EQ(storeOnDisk.exitCode, 2);
+    EXPECT_NE(storeOnDisk.err.find(disk_.dir().string()), std::string::npos) << storeOnDisk.err;
+    EXPECT_NE(storeOnDisk.err.find("cannot hold the recording: the disk is full"), std::string::npos) << storeOnDisk.err;
+    EXPECT_FALSE(fs::exists(path("rec.wav")));
+}
+
 }  // namespace
 }  // namespace sondel

@@ -63,7 +63,7 @@ TEST_F(PlayerThreads, ADeviceThatStopsTakingAudioEndsPlaybackWithTheMessage) {
     const test::CommandResult played =
         ctl({"SONDEL_VIRTUAL_OUT_FILE=/dev/full"}, {"play", path("p.json"), "--device", "Virtual Sound Out"});
     EXPECT_EQ(played.exitCode, 2);
-    EXPECT_NE(played.err.find("Cannot open sound device for playing."), std::string::npos) << played.err;
+    EXPECT_NE(played.err.find("The sound device stopped playing."), std::string::npos) << played.err;
 }
 
 TEST_F(PlayerThreads, RecordingAKnownSignalHoldsItExactly) {
@@ -75,6 +75,17 @@ TEST_F(PlayerThreads, RecordingAKnownSignalHoldsItExactly) {
         expected.resize(static_cast<size_t>(44100 * 4 * std::stoi(seconds)), 0);  // silence after the file
         EXPECT_EQ(raw16(path("rec.wav"), ""), expected) << seconds;
     }
+}
+
+// An input unplugged after one second of a twenty-second recording: the run fails with the message, and
+// the file holds that second and nothing invented after it.
+TEST_F(PlayerThreads, AnInputThatFailsEndsTheRecordingWithWhatItDelivered) {
+    const test::CommandResult recorded =
+        ctl({"SONDEL_VIRTUAL_IN_FILE=" + path("in.wav"), "SONDEL_VIRTUAL_IN_FAIL_AFTER=44100"},
+            {"record", path("rec.wav"), "--seconds", "20", "--device", "Virtual Sound In"});
+    EXPECT_EQ(recorded.exitCode, 2);
+    EXPECT_NE(recorded.err.find("The sound device stopped recording."), std::string::npos) << recorded.err;
+    EXPECT_EQ(raw16(path("rec.wav"), ""), raw16(path("in.wav"), "1"));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "commands/command_fakes.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
 #include "devices/virtual_session.h"
+#include "small_disk.h"
 
 namespace sondel {
 namespace {
@@ -44,6 +47,10 @@ protected:
     void playToTheEnd() {
         for (int n = 0; commands_.player().isOpen() && n < kMostDrains; ++n) notifier_.drain(100);
         ASSERT_FALSE(commands_.player().isOpen());
+    }
+    void drainUntil(const std::function<bool()>& done) {
+        for (int n = 0; !done() && n < kMostDrains; ++n) notifier_.drain(100);
+        ASSERT_TRUE(done());
     }
     void recordUntil(int32_t ms) {
         for (int n = 0; view_.progress.recordedMs < ms && n < kMostDrains; ++n) notifier_.drain(100);
@@ -243,6 +250,110 @@ TEST_F(RealTimeTransportThreads, RecordingOntoATrackWithoutPunchMarksAddsAnUntit
     const std::vector<uint8_t> source = session_.raw16(input);
     ASSERT_LE(recorded.size(), source.size());
     EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), source.begin()));
+}
+
+TEST_F(TransportThreads, ATrackWhoseDeviceCannotBeOpenedIsNamedAndTheOthersRecord) {
+    const std::string input = session_.synth("input.wav", "44100", "2", {"1", "square", "300", "vol", "0.3"});
+    session_.recordFrom(input);
+    for (int n = 0; n < 3; ++n) project_.addTrack();
+    armTrack(0);
+    armTrack(2);
+    project_.tracks[2]->name = "Vocals";
+    project_.tracks[2]->recordInput.deviceNumber = 999;  // no such device
+    commands_.record();
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for recording.\n\nTrack 3: Vocals");
+    EXPECT_EQ(prompts_.shown[0].title, "Sondel");
+    ASSERT_TRUE(commands_.recording());
+    recordUntil(300);
+    commands_.stop();
+    ASSERT_EQ(project_.clipCount(), 1);
+    EXPECT_EQ(project_.clips[0]->trackNumber, 0);
+}
+
+// An input unplugged after one second ends the recording at once as Stop does: the take holds that second
+// of the input and nothing after it, and the message names the track.
+TEST_F(TransportThreads, AnInputThatFailsEndsTheRecordingWithTheTakeItDelivered) {
+    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});
+    session_.recordFrom(input);
+    session_.inputFailsAfter(44100);
+    project_.addTrack();
+    armTrack(0);
+    timeline_.setCursor(400);
+    commands_.record();
+    drainUntil([&] { return !commands_.recording(); });
+    EXPECT_FALSE(commands_.player().isOpen());
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text,
+              "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 1");
+    ASSERT_EQ(project_.clipCount(), 1);
+    EXPECT_EQ(project_.clips[0]->start, 400);
+    EXPECT_EQ(bytesOf(project_.clips[0]->audio), session_.raw16(soxTrim(input, "second.wav", 0, 44100)));
+}
+
+// A device slower to open than the recorder waits: playback starts once it has opened, so the take, placed
+// at the record start, holds the input from its first frame against what is played from there.
+TEST_F(TransportThreads, PlaybackWaitsForADeviceSlowToOpen) {
+    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});
+    session_.addClip(project_, session_.synth("other.wav", "44100", "2", {"2", "sine", "440"}), 0, 0);
+    project_.addTrack();
+    armTrack(1);
+    session_.recordFrom(input);
+    session_.inputOpensIn(3000);
+    timeline_.setCursor(300);
+    commands_.record();
+    ASSERT_TRUE(commands_.recording());
+    EXPECT_FALSE(commands_.player().isOpen());
+    drainUntil([&] { return commands_.player().isOpen(); });
+    recordUntil(500);
+    commands_.stop();
+    ASSERT_EQ(project_.clipCount(), 2);
+    const Clip& take = *project_.clips[1];
+    EXPECT_EQ(take.start, 300);
+    // The input from its first frame (and the silence the fast input delivers after it).
+    std::vector<uint8_t> recorded = bytesOf(take.audio), source = session_.raw16(input);
+    ASSERT_GE(recorded.size(), 500u * 441 / 10 * 4);
+    source.resize(std::max(source.size(), recorded.size()), 0);
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), source.begin()));
+}
+
+// The store fills up while recording: the recording ends at once, as Stop does, and the take holds what
+// reached the store.
+TEST_F(TransportThreads, ARecordingStoppedByAFullDiskEndsAtOnceWithTheKeptTake) {
+    test::SmallDisk disk("transport-full-disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    initClipStore(disk.dir().string());
+    const std::string input = session_.synth("input.wav", "44100", "2", {"10", "square", "300", "vol", "0.3"});
+    session_.recordFrom(input);
+    project_.addTrack();
+    armTrack(0);
+    commands_.record();
+    drainUntil([&] { return !commands_.recording(); });
+    EXPECT_FALSE(commands_.player().isOpen());
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, kCannotWriteRecording);
+    ASSERT_EQ(project_.clipCount(), 1);
+    const std::vector<uint8_t> kept = bytesOf(project_.clips[0]->audio), source = session_.raw16(input);
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LE(kept.size(), source.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), source.begin()));
+    project_.clips.clear();  // its store files go while the disk is still there
+}
+
+TEST_F(TransportThreads, ADeviceThatFailsToOpenLateIsNamedAndPlaybackStarts) {
+    session_.addClip(project_, session_.synth("other.wav", "44100", "2", {"1", "sine", "440"}), 0, 0);
+    project_.addTrack();
+    armTrack(1);
+    session_.recordFrom(session_.path("no-such-input.wav"));
+    session_.inputOpensIn(3000);
+    commands_.record();
+    EXPECT_TRUE(prompts_.shown.empty());
+    drainUntil([&] { return !prompts_.shown.empty(); });
+    EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for recording.\n\nTrack 2");
+    EXPECT_FALSE(commands_.recording());
+    EXPECT_TRUE(commands_.player().isOpen());
+    playToTheEnd();
+    EXPECT_EQ(project_.clipCount(), 1);
 }
 
 }  // namespace

@@ -17,15 +17,20 @@ namespace {
 
 constexpr int kMostDrains = 600;
 
-// The states the listener heard, in order: 'W' waiting, 'R' recording, 'S' stopped.
+// The states the listener heard, in order: 'W' waiting, 'R' recording, 'S' stopped, and why a recording
+// ended by itself: 'L' the device was lost, 'O' it could not be opened after all.
 struct StateLog final : RecorderListener {
     void onWaiting(int) override { add('W'); }
     void onRecording(int) override { add('R'); }
     void onRecordStopped(int) override { add('S'); }
+    void onRecordDeviceLost(int) override { add('L'); }
+    void onRecordOpenFailed(int) override { add('O'); }
+    void onRecordPosition(int32_t ms, int) override { lastLoudMs = ms; }
     void add(char state) {
         if (states.empty() || states.back() != state) states.push_back(state);
     }
     std::string states;
+    int32_t lastLoudMs = 0;
 };
 
 class RecorderThreads : public ::testing::Test {
@@ -92,14 +97,18 @@ TEST_F(RealTimeRecorderThreads, VoiceActivationRecordsSoundWithLeadInAndCutsBack
                                      {{false, "0.5"}, {true, "0.3"}, {false, "0.2"}, {true, "0.3"}, {false, "0.9"},
                                       {true, "0.2"}, {false, "1"}});
     session_.recordFrom(input);
-    ASSERT_TRUE(start(0, -20, 500));
-    drainUntil([&] { return log_.states == "WRWRW"; });
-    recorder_.stopRecording();
-    EXPECT_EQ(log_.states, "WRWRWS");
     const std::vector<uint8_t> source = session_.raw16(input);
     std::vector<uint8_t> expected = framesOf(source, 19845, 77175);
     const std::vector<uint8_t> third = framesOf(source, 94815, 108045);
     expected.insert(expected.end(), third.begin(), third.end());
+    ASSERT_TRUE(start(0, -20, 500));
+    // Waiting again after the third tone: the last loud block ends 50 ms before the expected take. (The
+    // owner's thread may hear two changes of state as one, so the log is not counted.)
+    const int32_t lastLoud = framesToMs(static_cast<int32_t>(expected.size() / 4), 44100) - 50;
+    drainUntil([&] { return log_.lastLoudMs >= lastLoud && log_.states.back() == 'W'; });
+    recorder_.stopRecording();
+    EXPECT_EQ(log_.states.substr(0, 2), "WR");
+    EXPECT_EQ(log_.states.substr(log_.states.size() - 2), "WS");
     EXPECT_EQ(recorded(), expected);
 }
 
@@ -122,15 +131,18 @@ TEST_F(RecorderThreads, AnInputOfOnlyOneFormatIsRecordedThroughAConversion) {
     const std::string input = session_.synth("mono.wav", "22050", "1", {"3", "sine", "440", "vol", "0.5"});
     session_.recordFrom(input);
     ASSERT_TRUE(start(1000, kTrackRecordThreshold, kTrackRecordLimitMs));
-    EXPECT_EQ(recorder_.deviceFormat().samplesPerSec, 22050u);
-    EXPECT_EQ(recorder_.deviceFormat().channels, 1);
+    // However long the fall-backs took, the format is known once the device has opened.
+    drainUntil([&] { return recorder_.deviceFormat().has_value(); });
+    EXPECT_EQ(recorder_.deviceFormat()->samplesPerSec, 22050u);
+    EXPECT_EQ(recorder_.deviceFormat()->channels, 1);
     drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
     EXPECT_EQ(audio_.sampleRate, 44100);
     EXPECT_EQ(audio_.channels, 2);
     // Both channels carry the tone at its level (sox's RMS of the input within a tenth of a dB).
     const std::string wav = session_.path("recorded.wav");
     const std::vector<uint8_t> recording = recorded();
-    ASSERT_GE(recording.size(), 1150u * 441 / 10 * 4);
+    // At least the block that took the length past the limit (the cut after it is the resampler's to round).
+    ASSERT_GE(recording.size(), 1100u * 441 / 10 * 4);
     for (size_t i = 0; i < recording.size(); i += 4)
         ASSERT_TRUE(recording[i] == recording[i + 2] && recording[i + 1] == recording[i + 3]) << i;
     const auto rmsOf = [](const std::string& file) {
@@ -138,6 +150,52 @@ TEST_F(RecorderThreads, AnInputOfOnlyOneFormatIsRecordedThroughAConversion) {
         return std::stod(stat.err.substr(stat.err.find("RMS     amplitude:") + 18));
     };
     EXPECT_NEAR(20 * std::log10(rmsOf(wav) / rmsOf(input)), 0.0, 0.1);
+}
+
+// An input that fails (unplugged) after some frames, on a buffer boundary and inside a buffer: the take
+// holds exactly those frames of the input and nothing after them, and the listener hears that the device
+// was lost after the stop.
+class LostInputThreads : public RecorderThreads, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(LostInputThreads, ATakeEndsWithTheLastFrameTheDeviceDelivered) {
+    const int64_t frames = GetParam();
+    const std::string input = session_.synth("tone.wav", "44100", "2", {"3", "sine", "440", "vol", "0.5"});
+    session_.recordFrom(input);
+    session_.inputFailsAfter(frames);
+    ASSERT_TRUE(start(0, kTrackRecordThreshold, kTrackRecordLimitMs));
+    drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
+    EXPECT_EQ(log_.states, "WRSL");
+    EXPECT_EQ(recorded(), framesOf(session_.raw16(input), 0, static_cast<size_t>(frames)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LostInputThreads, ::testing::Values(44100, 50000));
+
+// A device that takes longer to open than startRecording waits: the recording goes on once it opens, and
+// a device that then fails to open ends it with the stop notice and the reason, holding nothing.
+TEST_F(RecorderThreads, ADeviceSlowToOpenRecordsFromItsFirstFrame) {
+    const std::string input = session_.synth("tone.wav", "44100", "2", {"1", "sine", "440", "vol", "0.5"});
+    session_.recordFrom(input);
+    session_.inputOpensIn(3000);
+    ASSERT_TRUE(start(0, kTrackRecordThreshold, kTrackRecordLimitMs));
+    EXPECT_FALSE(recorder_.deviceOpened());
+    drainUntil([&] { return log_.states == "WR"; });
+    recorder_.stopRecording();
+    const std::vector<uint8_t> recording = recorded(), source = session_.raw16(input);
+    ASSERT_GT(recording.size(), 0u);
+    const size_t compared = std::min(recording.size(), source.size());
+    EXPECT_TRUE(std::equal(recording.begin(), recording.begin() + static_cast<std::ptrdiff_t>(compared), source.begin()));
+}
+
+TEST_F(RecorderThreads, ADeviceThatFailsToOpenLateEndsTheRecordingAndReleasesTheSink) {
+    session_.recordFrom(session_.path("no-such-input.wav"));
+    session_.inputOpensIn(3000);
+    ASSERT_TRUE(start(0, kTrackRecordThreshold, kTrackRecordLimitMs));
+    drainUntil([&] { return recorder_.state() == Recorder::kIdle; });
+    EXPECT_EQ(log_.states, "SO");
+    // The writer, once released, has given the take its one empty segment.
+    ASSERT_EQ(audio_.segments.size(), 1u);
+    EXPECT_EQ(audio_.totalFrames(), 0);
+    EXPECT_FALSE(recorder_.deviceFormat());
 }
 
 struct LineCase {

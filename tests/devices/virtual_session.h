@@ -25,7 +25,7 @@ public:
     VirtualSession(const std::string& name, bool fastClock) : dir_(freshDir(name)) {
         setenv("SONDEL_VIRTUAL_CLOCK", fastClock ? "fast" : "real", 1);
         setenv("SONDEL_VIRTUAL_OUT_FILE", path("played.raw").c_str(), 1);
-        unsetenv("SONDEL_VIRTUAL_IN_FILE");
+        for (const char* name : kInputSettings) unsetenv(name);
         previousStore_ = storeFolder();
         initClipStore(freshDir(name + "-store").string());
         previousOut_ = SettingsStore::getString(settings::kSection, settings::kSoundOutDevice, "");
@@ -36,12 +36,18 @@ public:
     ~VirtualSession() {
         SettingsStore::setString(settings::kSection, settings::kSoundOutDevice, previousOut_);
         initClipStore(previousStore_);
-        for (const char* name : {"SONDEL_VIRTUAL_CLOCK", "SONDEL_VIRTUAL_OUT_FILE", "SONDEL_VIRTUAL_IN_FILE"})
-            unsetenv(name);
+        for (const char* name : {"SONDEL_VIRTUAL_CLOCK", "SONDEL_VIRTUAL_OUT_FILE"}) unsetenv(name);
+        for (const char* name : kInputSettings) unsetenv(name);
     }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     void recordFrom(const std::string& wav) const { setenv("SONDEL_VIRTUAL_IN_FILE", wav.c_str(), 1); }
+    // The virtual input fails, as an unplugged device, once it has delivered this many frames.
+    void inputFailsAfter(int64_t frames) const {
+        setenv("SONDEL_VIRTUAL_IN_FAIL_AFTER", std::to_string(frames).c_str(), 1);
+    }
+    // Each open of the virtual input takes this long.
+    void inputOpensIn(int ms) const { setenv("SONDEL_VIRTUAL_IN_OPEN_MS", std::to_string(ms).c_str(), 1); }
     void playInto(const std::string& file) const { setenv("SONDEL_VIRTUAL_OUT_FILE", file.c_str(), 1); }
     std::vector<uint8_t> played() const { return readBytes(path("played.raw")); }
 
@@ -78,6 +84,9 @@ public:
     }
 
 private:
+    static constexpr const char* kInputSettings[] = {"SONDEL_VIRTUAL_IN_FILE", "SONDEL_VIRTUAL_IN_FAIL_AFTER",
+                                                     "SONDEL_VIRTUAL_IN_OPEN_MS"};
+
     std::filesystem::path dir_;
     std::string previousStore_, previousOut_;
 };

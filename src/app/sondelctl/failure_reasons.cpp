@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "export/export_dispatch.h"
 #include "formats/format_choice.h"
@@ -11,6 +15,13 @@
 namespace sondel::ctl {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Less free room than this counts as a full disk whatever was to be written.
+constexpr uint64_t kLeastFreeBytes = 64 * 1024;
+
+}  // namespace
 
 void sayFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "sondelctl: %s: %s\n", path.c_str(), reason.c_str());
@@ -28,6 +39,22 @@ std::string unreadableInputReason(const std::string& path) {
         return "Sondel cannot read the format of this file";
     }
     return std::string("cannot open the file (") + std::strerror(errno) + ")";
+}
+
+std::string unwritableReason(const std::string& path, uint64_t bytesNeeded) {
+    std::error_code ec;
+    fs::path folder = fs::is_directory(path, ec) ? fs::path(path) : fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) return "no such folder";
+    if (access(folder.c_str(), W_OK) != 0) return std::string("cannot write in its folder (") + std::strerror(errno) + ")";
+    struct statvfs disk {};
+    if (statvfs(folder.c_str(), &disk) == 0) {
+        const uint64_t free = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (free < std::max<uint64_t>(bytesNeeded, kLeastFreeBytes))
+            return "the disk is full (" + std::to_string(bytesNeeded) + " bytes needed, " + std::to_string(free) +
+                   " free)";
+    }
+    return "the file could not be written whole";
 }
 
 std::string abandonedExportReason(const std::string& path) {

@@ -38,7 +38,7 @@ int playCommand(const Args& args) {
         }
         while (player.isOpen()) notifier.drain(kDrainMs);
         if (!end.lost) return static_cast<int>(kJobDone);
-        prompts.message(kCannotOpenForPlaying, kProductName, PromptIcon::Information);
+        prompts.message(kDeviceStoppedPlaying, kProductName, PromptIcon::Information);
         return static_cast<int>(kJobFailed);
     });
 }

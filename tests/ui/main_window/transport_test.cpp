@@ -145,6 +145,8 @@ TEST_P(HeldCueTransport, RunsWhileHeldAndStopsWhenLetGo) {
     EXPECT_TRUE(player().isOpen());
     EXPECT_GE(std::abs(window->timeline().cursor() - 2000), std::abs(cue.stepped - 2000));
     EXPECT_LE(std::abs(window->timeline().cursor() - 2000), std::abs(cue.beyond - 2000));
+    // The output meter shows what the cue plays.
+    EXPECT_TRUE(waitFor([&] { return meter()->channelCount() == 2 && meter()->level(0) > -127; }));
     if (cue.buttonId)
         QTest::mouseRelease(button(cue.buttonId), Qt::LeftButton);
     else
@@ -220,6 +222,24 @@ TEST_F(WindowTransport, TheMasterVolumeShowsAndSetsTheVolumeOfTheOutputDevice) {
         EXPECT_EQ(waveOutVolume(playbackDevice()), row.word | row.word << 16) << row.dB;
     }
     setWaveOutVolume(playbackDevice(), kFullVolume);
+}
+
+TEST_F(WindowTransport, TheMasterVolumeChosenLastIsTheNextWindowsFirst) {
+    for (const int dB : {-6, 10}) {
+        LDBEdit* volume = window->controlPanel().masterVolume();
+        volume->setLevel(dB);
+        emit volume->changed();
+        setWaveOutVolume(playbackDevice(), kFullVolume);  // the device forgets it, as at a new start
+        window = std::make_unique<MainWindow>();
+        EXPECT_EQ(window->controlPanel().masterVolume()->getLevel(), dB);
+        const uint32_t word = static_cast<uint32_t>((dB + 36) * 1424);
+        EXPECT_EQ(waveOutVolume(playbackDevice()), word | word << 16) << dB;
+    }
+    // Full volume again for the windows of later tests.
+    LDBEdit* volume = window->controlPanel().masterVolume();
+    volume->setLevel(12);
+    emit volume->changed();
+    EXPECT_EQ(waveOutVolume(playbackDevice()), kFullVolume);
 }
 
 TEST_F(WindowTransport, RecordWithoutArmedTracksAsksForTheRecButtons) {
@@ -306,6 +326,27 @@ TEST_F(RecordingWindow, ClosingTheWindowFinishesTheRecordingBeforeTheSavePrompt)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->transport().recording());
     expectTheRecordedClip();
+}
+
+// An input unplugged half a second into the recording: the window says so, the transport leaves record
+// mode at once, and the half second is the new clip.
+TEST_F(RecordingWindow, AnInputThatFailsEndsTheRecordingWithItsTakeAndSaysSo) {
+    session.inputFailsAfter(22050);
+    QString text;
+    test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(button(118), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !window->transport().recording() && !text.isEmpty(); }));
+    EXPECT_EQ(text, "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 3: Untitled Track");
+    EXPECT_FALSE(player().isOpen());
+    EXPECT_FALSE(header()->recordFlashing());
+    expectTheRecordedClip();
+    EXPECT_EQ(window->project().clips.front()->audio.totalFrames(), 22050);
+    EXPECT_NE(window->timeline().findClipWindow(*window->project().clips.front()), nullptr);
 }
 
 TEST_F(WindowTransport, RecordingOptionsStoreTheChosenDeviceAndLineInTheSelectedTrack) {
