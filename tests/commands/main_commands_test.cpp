@@ -91,7 +91,13 @@ TEST_F(Commands, AFileThatCannotBeLoadedSaysSoAndChangesNothing) {
     const std::string text = (dir / "notes.wav").string();
     test::writeText(text, "these are not sound samples");
     const std::string missing = (dir / "gone.wav").string();
-    for (const std::string& path : {text, missing}) {
+    std::vector<std::string> refused{text, missing};
+    // Files of the headerless formats that hold nothing are refused too, not loaded as empty clips.
+    for (const char* name : {"empty.gsm", "empty.vox", "empty.raw", "empty.snd", "empty.dart"}) {
+        refused.push_back((dir / name).string());
+        test::writeText(refused.back(), "");
+    }
+    for (const std::string& path : refused) {
         prompts_.shown.clear();
         loadClips({path});
         EXPECT_EQ(project_.clipCount(), 0) << path;
