@@ -140,7 +140,9 @@ void ProjectCommands::exit() {
 void ProjectCommands::loadClips() {
     const std::vector<std::string> paths =
         c_.host.chooseOpenFiles({kLocateSoundClipTitle, openFileFilters(false), kOpenFileDefaultExtension, ""});
-    for (const std::string& path : paths) loadClip(path);
+    // Once the project is full, one message is enough.
+    for (const std::string& path : paths)
+        if (!loadClip(path) && !fileHoldsAnotherClip(c_.project)) break;
 }
 
 std::string cannotLoadText(const std::string& path) {
