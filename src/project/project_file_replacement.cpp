@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "project/clip_store.h"
 #include "shell/owned_files.h"
 
 namespace sondel {
@@ -64,6 +65,7 @@ bool ReplacementFile::open() {
         return false;
     }
     if (exists) fs::permissions(temporary_, existing.permissions(), ec);
+    note_ = noteOwnedFile(storeFolder(), temporary_);  // without a note only a save to this name removes it
     return true;
 }
 
