@@ -55,17 +55,19 @@ bool ReplacementFile::open() {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         temporary_ = markedName(target_ + ".") + suffix + kSavingSuffix;
+        // Noted before it exists, so that this run leaves no moment in which a kill would strand it unnoted.
+        note_ = noteOwnedFile(storeFolder(), temporary_);
         file_ = std::fopen(temporary_.c_str(), "wbx");
     }
     if (file_) hold_ = holdOwned(temporary_);
     if (!hold_) {
         if (file_) fs::remove(temporary_, ec);
         closeFile();
+        note_.reset();
         temporary_.clear();
         return false;
     }
     if (exists) fs::permissions(temporary_, existing.permissions(), ec);
-    note_ = noteOwnedFile(storeFolder(), temporary_);  // without a note only a save to this name removes it
     return true;
 }
 
