@@ -52,6 +52,7 @@ OwnedNote::~OwnedNote() {
 
 std::unique_ptr<OwnedNote> noteOwnedFile(const std::string& folder, const std::string& path) {
     static std::atomic<unsigned> count{0};
+    if (folder.empty()) return nullptr;
     const fs::path note = fs::path(folder) / (kNotePrefix + std::to_string(++count) + kNoteSuffix);
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
