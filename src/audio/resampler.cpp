@@ -158,7 +158,7 @@ void Resampler::mirrorNarrow(int firstFrame, int frames) {
 }
 
 int Resampler::position() {
-    return scaleFrames(input->position() + readPos_ - fill_ - kWindowStart, phaseCount_, step_);
+    return scaleFrames(saturate32(int64_t{input->position()} + readPos_ - fill_ - kWindowStart), phaseCount_, step_);
 }
 
 int Resampler::length() { return scaleFrames(input->length(), phaseCount_, step_); }

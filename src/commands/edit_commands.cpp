@@ -4,6 +4,8 @@
 
 #include "commands/new_track.h"
 #include "commands/track_switches.h"
+#include "project/project_file.h"
+#include "shell/product.h"
 #include "shell/settings_store.h"
 #include "shell/text_limits.h"
 
@@ -29,6 +31,10 @@ void EditCommands::redo() {
 }
 
 void EditCommands::addTrack() {
+    if (!fileHoldsAnotherTrack(c_.project)) {
+        c_.prompts.message(trackLimitText(), kProductName, PromptIcon::Warning);
+        return;
+    }
     c_.markModified();
     addTrackWithPreferredDevice(c_.project);
     c_.refresh();

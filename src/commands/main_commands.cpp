@@ -7,6 +7,7 @@
 #include "commands/menu_tables.h"
 #include "devices/sound_devices.h"
 #include "import/vendor_addresses.h"
+#include "project/project_file.h"
 #include "shell/product.h"
 #include "shell/settings_store.h"
 
@@ -133,6 +134,8 @@ MenuContext MainCommands::menuContext(MenuKind menu) const {
     state.toolBarShown = SettingsStore::getBool(settings::kSection, settings::kShowMainToolbar, true);
     state.clipManagerShown = SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true);
     state.pointHovered = clip && timeline.hoverPointIndex() >= 0;
+    state.trackRoom = fileHoldsAnotherTrack(context_.project);
+    state.clipRoom = fileHoldsAnotherClip(context_.project);
     return state;
 }
 

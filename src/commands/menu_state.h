@@ -16,6 +16,8 @@ struct MenuContext {
     bool toolBarShown = true;      // "ShowMainToolbar"
     bool clipManagerShown = true;  // the clip manager's "Visible"
     bool pointHovered = false;     // the selected clip has a fade point under the mouse
+    bool trackRoom = true;         // a project file can hold one more track
+    bool clipRoom = true;          // a project file can hold one more clip
 };
 
 // Whether the window's state allows the command; commands without a rule are always allowed.

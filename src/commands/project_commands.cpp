@@ -155,7 +155,9 @@ void ProjectCommands::loadClips() {
     const std::vector<std::string> paths = c_.host.chooseOpenFiles(
         {kLocateSoundClipTitle, openFileFilters(false), kOpenFileDefaultExtension, startFolder(settings::kOpenDir)});
     if (!paths.empty()) rememberFolder(settings::kOpenDir, paths.front());
-    for (const std::string& path : paths) loadClip(path);
+    // Once the project is full, one message is enough.
+    for (const std::string& path : paths)
+        if (!loadClip(path) && !fileHoldsAnotherClip(c_.project)) break;
 }
 
 std::string cannotLoadText(const std::string& path) {

@@ -142,6 +142,13 @@ bool isNeverEndingFile(const std::string& path) {
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
+// A regular file without a single byte: no reader takes it for sound, and those of headerless data
+// (and the media framework guided by the extension) must not read it as an empty clip either.
+bool isEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
 // Stage 1: the built-in reader of the extension, the MPEG Layer III reader among them.
 ReaderChoice openStageOneReader(const std::string& path) {
     if (fileExtension(path) == ".mp3") return {"openMpegFile", openMpegFile(path)};
@@ -161,6 +168,10 @@ JobResult openAudioFile(const std::string& path, Progress& progress, Prompts& pr
                         OpenedAudio* opened) {
     if (isNeverEndingFile(path)) {
         source = failedSource(kStatusCannotOpen);
+        return kJobFailed;
+    }
+    if (isEmptyFile(path)) {
+        source = failedSource(kStatusInvalidFormat);
         return kJobFailed;
     }
     OpenedAudio details;

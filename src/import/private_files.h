@@ -8,7 +8,8 @@
 namespace sondel {
 
 // The user's private temporary folder ($XDG_RUNTIME_DIR/sondel, else /tmp/sondel-UID), created with
-// mode 0700 when missing; when a folder there is not the user's own, a numbered one beside it. Empty when
+// mode 0700 when missing, as is every missing folder above it; when a folder there is not the user's own,
+// a numbered one beside it, and /tmp/sondel-UID when nothing can be made in the runtime folder. Empty when
 // none can be made.
 std::string privateTempFolder();
 

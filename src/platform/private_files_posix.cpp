@@ -16,10 +16,21 @@ namespace {
 
 constexpr int kFallbackFolders = 64;
 
+std::string sharedTempFolderPath() { return "/tmp/sondel-" + std::to_string(geteuid()); }
+
 std::string tempFolderPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/') return std::string(runtime) + "/sondel";
-    return "/tmp/sondel-" + std::to_string(geteuid());
+    return sharedTempFolderPath();
+}
+
+// Makes path and every missing folder above it with mode 0700: what lies above the program's folder is
+// the user's runtime folder, as private as the folder itself.
+bool makeFolders(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    const size_t slash = path.rfind('/');
+    if (errno != ENOENT || slash == std::string::npos || slash == 0) return false;
+    return makeFolders(path.substr(0, slash)) && (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST);
 }
 
 // A folder is private when it is a real folder (not a link) of this user that nobody else may enter.
@@ -28,6 +39,16 @@ bool makePrivate(const std::string& path) {
     if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
     if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
     return true;
+}
+
+// base, or when another user holds it (or it is not private), the first of "base-1", "base-2", … that is
+// this user's own; empty when none is.
+std::string privateFolderAt(const std::string& base) {
+    for (int n = 0; n <= kFallbackFolders; ++n) {
+        const std::string path = n == 0 ? base : base + "-" + std::to_string(n);
+        if (makeFolders(path) && makePrivate(path)) return path;
+    }
+    return {};
 }
 
 class FlockedFile final : public HeldLockFile {
@@ -52,16 +73,12 @@ bool sameFile(int fd, const std::string& path) {
 
 }  // namespace
 
-// The default place, or when another user holds it (or it is not private), the first of "PLACE-1",
-// "PLACE-2", … that is this user's own; the same numbered folder is found again by later runs.
+// The default place or a numbered one beside it, found again by later runs; the folder in /tmp when no
+// folder can be made in a runtime folder that cannot be made itself.
 std::string privateTempFolder() {
-    const std::string base = tempFolderPath();
-    for (int n = 0; n <= kFallbackFolders; ++n) {
-        const std::string path = n == 0 ? base : base + "-" + std::to_string(n);
-        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) continue;
-        if (makePrivate(path)) return path;
-    }
-    return {};
+    const std::string folder = privateFolderAt(tempFolderPath());
+    if (!folder.empty() || tempFolderPath() == sharedTempFolderPath()) return folder;
+    return privateFolderAt(sharedTempFolderPath());
 }
 
 LockResult holdLockFile(const std::string& path, std::unique_ptr<HeldLockFile>& held) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sample_math.h"
 #include "project/clip_store.h"
 
 namespace sondel {
@@ -30,7 +31,7 @@ public:
         }
         while (done < frames && segment_ < segments_.size()) done += readFromSegment(buffer + done * channels, frames - done);
         zero(buffer + done * channels, frames - done);
-        position_ += frames - done;
+        position_ = saturate32(int64_t{position_} + (frames - done));  // reads past the last frame a stream counts
     }
 
     int position() override { return position_; }

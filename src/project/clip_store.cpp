@@ -29,12 +29,6 @@ std::string& folderSetting() {
     return folder;
 }
 
-std::string workingFolderFromSettings() {
-    using namespace settings;
-    if (SettingsStore::getBool(kSection, kUseDefaultWorkingDir, true)) return userDataFolder();
-    return SettingsStore::getString(kSection, kWorkingFolder, userDataFolder());
-}
-
 void deleteStoreFiles(int32_t id) {
     std::error_code ignored;
     fs::remove(audioFilePath(id), ignored);
@@ -43,12 +37,18 @@ void deleteStoreFiles(int32_t id) {
 
 }  // namespace
 
+std::string configuredWorkingFolder() {
+    using namespace settings;
+    if (SettingsStore::getBool(kSection, kUseDefaultWorkingDir, true)) return userDataFolder();
+    return SettingsStore::getString(kSection, kWorkingFolder, userDataFolder());
+}
+
 void initClipStore(const std::string& folder) { folderSetting() = folder; }
 
 std::string storeFolder() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (folderSetting().empty()) folderSetting() = workingFolderFromSettings();
+        if (folderSetting().empty()) folderSetting() = configuredWorkingFolder();
     });
     return folderSetting();
 }
@@ -101,9 +101,11 @@ uint16_t referenceCount(int32_t id) {
     return table.counts[static_cast<size_t>(id)];
 }
 
-void sweepStore() {
+void sweepStore() { sweepStoreFiles(storeFolder()); }
+
+void sweepStoreFiles(const std::string& folder) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(storeFolder(), ec)) {
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string ext = entry.path().extension().string();
         if (entry.is_regular_file(ec) && (ext == ".aud" || ext == ".grf")) fs::remove(entry.path(), ec);
     }

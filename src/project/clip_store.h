@@ -16,8 +16,10 @@ inline constexpr int kStoreIds = 65535;
 inline constexpr uint16_t kSaturatedCount = 0xFFFF;
 inline constexpr int kPeakBlockFrames = 256;
 
-// Fixes the working folder for the rest of the run (sondelctl uses a private one). Without this call the
-// folder comes from the settings "UseDefaultWorkingDir" and "WorkingFolder" on first use.
+// The working folder the settings "UseDefaultWorkingDir" and "WorkingFolder" name.
+std::string configuredWorkingFolder();
+// Fixes the store folder for the rest of the run (the programs use a folder of their own run inside a
+// working folder). Without this call the store folder is configuredWorkingFolder(), fixed on first use.
 void initClipStore(const std::string& folder);
 std::string storeFolder();
 std::string audioFilePath(int32_t id);
@@ -42,7 +44,9 @@ void insertSilence(ClipAudio& audio, int32_t count, int32_t at);
 void insertAudio(ClipAudio& target, int32_t at, const ClipAudio& source);
 std::optional<ClipAudio> copyRange(const ClipAudio& source, int32_t from, int32_t to);
 
-// Deletes every ".aud" and ".grf" file of the working folder (once, at the end of the run).
+// Deletes every ".aud" and ".grf" file of the store folder (once, at the end of the run).
 void sweepStore();
+// Deletes every ".aud" and ".grf" file of folder.
+void sweepStoreFiles(const std::string& folder);
 
 }  // namespace sondel

@@ -90,12 +90,12 @@ AudioTransfer writeProject(Project& project, ProjectFileWriter& out, Progress& p
     return AudioTransfer::Done;
 }
 
-AudioTransfer readTracks(Project& project, ProjectFileReader& in, Progress& progress) {
+AudioTransfer readTracks(Project& project, ProjectFileReader& in, Progress& progress, int& leftOutEffects) {
     progress.setLine(1, kLoadingTracks);
     const size_t count = in.u8();
     for (size_t t = 0; t < count; ++t) {
         auto track = std::make_unique<Track>();
-        if (!readTrackRecord(in, *track)) return AudioTransfer::Corrupt;
+        if (!readTrackRecord(in, *track, leftOutEffects)) return AudioTransfer::Corrupt;
         project.tracks.push_back(std::move(track));
         progress.setFraction(fractionOf(t + 1, count));
     }
@@ -118,9 +118,9 @@ AudioTransfer readClips(Project& project, ProjectFileReader& in, Progress& progr
     return in.failed() ? AudioTransfer::Corrupt : AudioTransfer::Done;
 }
 
-AudioTransfer readProject(Project& project, ProjectFileReader& in, Progress& progress) {
+AudioTransfer readProject(Project& project, ProjectFileReader& in, Progress& progress, int& leftOutEffects) {
     if (in.u8() != kProjectFileVersion) return AudioTransfer::Corrupt;
-    AudioTransfer read = readTracks(project, in, progress);
+    AudioTransfer read = readTracks(project, in, progress, leftOutEffects);
     if (read == AudioTransfer::Done) read = readClips(project, in, progress);
     return read;  // bytes after the last clip are not the project's
 }
@@ -130,6 +130,15 @@ void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
     if (failure == AudioTransfer::StoreFailed)
         prompts.message("Cannot write the audio of the project into the folder " + inQuotes(storeFolder()) + ".", kErrorTitle,
                         PromptIcon::Warning);
+}
+
+// One message for all the effects the loader left out, so that what opens can be saved again.
+void reportLeftOutEffects(int count, Prompts& prompts) {
+    if (count == 0) return;
+    prompts.message(std::to_string(count) + (count == 1 ? " effect" : " effects") +
+                        " of this project had parameters longer than a project file holds and " +
+                        (count == 1 ? "was" : "were") + " left out.",
+                    kErrorTitle, PromptIcon::Warning);
 }
 
 }  // namespace
@@ -172,11 +181,13 @@ JobResult loadProject(Project& project, const std::string& path, Progress& progr
     }
     ProjectFileReader in(file.get(), size);
     Project loaded;
-    const AudioTransfer read = readProject(loaded, in, progress);
+    int leftOutEffects = 0;
+    const AudioTransfer read = readProject(loaded, in, progress, leftOutEffects);
     if (read != AudioTransfer::Done) {
         reportLoadFailure(read, prompts);
         return kJobFailed;
     }
+    reportLeftOutEffects(leftOutEffects, prompts);
     loaded.sortClips();
     for (auto& track : loaded.tracks) project.tracks.push_back(std::move(track));
     for (auto& clip : loaded.clips) project.clips.push_back(std::move(clip));

@@ -18,6 +18,10 @@ inline constexpr int kMaxStoredTracks = 255;
 inline constexpr int kMaxStoredClips = 255;
 inline constexpr int kMaxStoredFadePoints = 255;
 
+// Whether a project file can hold one more track, or one more clip, than the project has.
+inline bool fileHoldsAnotherTrack(const Project& project) { return project.trackCount() < kMaxStoredTracks; }
+inline bool fileHoldsAnotherClip(const Project& project) { return project.clipCount() < kMaxStoredClips; }
+
 inline constexpr const char* kSavingProject = "Saving Project";
 inline constexpr const char* kLoadingProject = "Loading Project";
 inline constexpr const char* kFileCorrupted =

@@ -10,6 +10,7 @@
 #include "project/clip_store.h"
 #include "project/project_file_strings.h"
 #include "shell/progress.h"
+#include "shell/text_limits.h"
 
 namespace sondel {
 
@@ -22,14 +23,18 @@ void writeEffectRecord(ProjectFileWriter& out, const EffectSlot& slot) {
     out.putI32(slot.slotId);
 }
 
-bool readEffectRecord(ProjectFileReader& in, EffectSlot& slot) {
+// The parameters are kept whole or not at all: a bag cut short, or one that would not fit when written
+// again (escapes grow), would make a project that opens but cannot be saved. kept is false for those.
+bool readEffectRecord(ProjectFileReader& in, EffectSlot& slot, bool& kept) {
     std::string params;
-    if (!readString(in, params)) return false;
+    bool whole = false;
+    if (!readStringBytes(in, params, whole)) return false;
     slot.params = decodeBag(params);
     slot.slotId = in.i32();
     slot.enabled = true;
     if (in.failed()) return false;
-    reserveSlotId(slot.slotId);
+    kept = whole && encodeBag(slot.params).size() <= kMaxTextBytes;
+    if (kept) reserveSlotId(slot.slotId);
     return true;
 }
 
@@ -67,7 +72,7 @@ void writeTrackRecord(ProjectFileWriter& out, const Track& track) {
     for (const EffectSlot& slot : track.effects) writeEffectRecord(out, slot);
 }
 
-bool readTrackRecord(ProjectFileReader& in, Track& track) {
+bool readTrackRecord(ProjectFileReader& in, Track& track, int& leftOut) {
     if (!readString(in, track.name)) return false;
     track.mute = in.boolean();
     track.solo = in.boolean();
@@ -79,8 +84,15 @@ bool readTrackRecord(ProjectFileReader& in, Track& track) {
     track.number = in.i32();
     const int effects = in.i8();
     if (in.failed() || effects < 0) return false;
-    for (int e = 0; e < effects; ++e)
-        if (!readEffectRecord(in, track.effects.emplace_back())) return false;
+    for (int e = 0; e < effects; ++e) {
+        EffectSlot slot;
+        bool kept = false;
+        if (!readEffectRecord(in, slot, kept)) return false;
+        if (kept)
+            track.effects.push_back(std::move(slot));
+        else
+            ++leftOut;
+    }
     return true;
 }
 

@@ -28,8 +28,10 @@ bool clipTimesFit(const Clip& clip);
 
 void writeTrackRecord(ProjectFileWriter& out, const Track& track);
 void writeClipRecord(ProjectFileWriter& out, const Clip& clip);
-// False when the file ends early or a field cannot be right.
-bool readTrackRecord(ProjectFileReader& in, Track& track);
+// False when the file ends early or a field cannot be right. An effect whose parameters a project file
+// could not hold again (cut short in the file, or longer than 259 bytes once written) is left out of the
+// chain and counted in leftOut.
+bool readTrackRecord(ProjectFileReader& in, Track& track, int& leftOut);
 bool readClipRecord(ProjectFileReader& in, Clip& clip);
 
 enum class AudioTransfer { Done, Cancelled, Corrupt, StoreFailed };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "project/clip_store.h"
 #include "shell/owned_files.h"
 
 namespace sondel {
@@ -54,12 +55,15 @@ bool ReplacementFile::open() {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         temporary_ = markedName(target_ + ".") + suffix + kSavingSuffix;
+        // Noted before it exists, so that this run leaves no moment in which a kill would strand it unnoted.
+        note_ = noteOwnedFile(storeFolder(), temporary_);
         file_ = std::fopen(temporary_.c_str(), "wbx");
     }
     if (file_) hold_ = holdOwned(temporary_);
     if (!hold_) {
         if (file_) fs::remove(temporary_, ec);
         closeFile();
+        note_.reset();
         temporary_.clear();
         return false;
     }

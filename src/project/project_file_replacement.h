@@ -18,8 +18,9 @@ public:
     // Removes the new file unless it was committed.
     ~ReplacementFile();
 
-    // Removes what killed saves onto the target left, then creates the new file, marked with this process
-    // and held while it lives; false when the target could not be written in place (it is not a writable
+    // Removes what killed saves onto the target left, then creates the new file, marked with this process,
+    // held while it lives and noted in the run's store folder (so that the next run removes it should this
+    // run be killed); false when the target could not be written in place (it is not a writable
     // file) or nothing can be created in its folder.
     bool open();
     std::FILE* handle() const { return file_; }
@@ -33,6 +34,7 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<OwnerHold> hold_;
+    std::unique_ptr<OwnedNote> note_;
     bool committed_ = false;
 };
 

@@ -73,15 +73,21 @@ void writeString(ProjectFileWriter& out, std::string_view text) {
     out.putBytes(stored.data(), stored.size());
 }
 
-bool readString(ProjectFileReader& in, std::string& text) {
+bool readStringBytes(ProjectFileReader& in, std::string& bytes, bool& whole) {
     uint64_t length = in.u8();
     if (length == kLongStringMark) length = in.u32();
     if (length > in.remaining()) in.fail();
     if (in.failed()) return false;
-    text.resize(static_cast<size_t>(std::min<uint64_t>(length, kMaxStringReadBytes)));
-    in.bytes(text.data(), text.size());
-    in.skip(length - text.size());
-    if (in.failed()) return false;
+    bytes.resize(static_cast<size_t>(std::min<uint64_t>(length, kMaxStringReadBytes)));
+    whole = bytes.size() == length;
+    in.bytes(bytes.data(), bytes.size());
+    in.skip(length - bytes.size());
+    return !in.failed();
+}
+
+bool readString(ProjectFileReader& in, std::string& text) {
+    bool whole = false;
+    if (!readStringBytes(in, text, whole)) return false;
     text = storableText(text);  // each byte that is not UTF-8 becomes U+FFFD
     return true;
 }

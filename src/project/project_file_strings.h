@@ -19,6 +19,9 @@ inline constexpr size_t kMaxStringReadBytes = 519;
 std::string storableText(std::string_view text);
 
 void writeString(ProjectFileWriter& out, std::string_view text);
+// The bytes of the next String as the file holds them, at most 519 (the rest is skipped); whole tells
+// whether they are all of it. False when the file ends before the String does.
+bool readStringBytes(ProjectFileReader& in, std::string& bytes, bool& whole);
 // The text of the next String, cut to 259 bytes at a character boundary and at its first zero byte.
 // Each byte that is not UTF-8 reads as U+FFFD. False when the file ends before the String does.
 bool readString(ProjectFileReader& in, std::string& text);

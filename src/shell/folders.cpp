@@ -17,9 +17,11 @@ std::string shellFolder(Hive hive, const std::string& name) {
     return shellFolderDefault(name);
 }
 
-// Creates base/Veltmark/Sondel level by level; shared folders let every user write and none delete
-// another's files.
+// Creates base/Veltmark/Sondel level by level, with whatever of base is missing (a fresh account has no
+// ~/.local/share); the two levels of a shared folder let every user write and none delete another's files.
 std::string programFolderIn(const std::string& base, bool shared) {
+    std::error_code missing;
+    fs::create_directories(base, missing);
     std::string path = base;
     for (const char* level : {"Veltmark", "Sondel"}) {
         path = joinPath(path, level);

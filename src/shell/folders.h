@@ -11,9 +11,10 @@ inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\C
 std::string musicFolder();
 std::string appDataFolder();
 std::string sharedAppDataFolder();
-// appDataFolder()/Veltmark/Sondel, created when missing.
+// appDataFolder()/Veltmark/Sondel, created with every missing folder above it.
 std::string userDataFolder();
-// sharedAppDataFolder()/Veltmark/Sondel, created when missing, usable by every user.
+// sharedAppDataFolder()/Veltmark/Sondel, created (with every missing folder above it) when missing,
+// usable by every user.
 std::string sharedDataFolder();
 
 // The folder that holds the running program's executable; provided by the platform ("" when unknown).

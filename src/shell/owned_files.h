@@ -37,7 +37,24 @@ bool syncFile(std::FILE* file);
 std::string markedName(const std::string& prefix);
 
 // Removes each file or folder (with its contents) of folder that is named prefix, a mark, ".", anything
-// and suffix, and whose owner no longer runs.
+// and suffix, and whose owner no longer runs. A folder goes with the files its notes name (below).
 void removeLeftovers(const std::string& folder, const std::string& prefix, const std::string& suffix);
+
+// A note, kept in a marked folder of this process, that names a marked file this process made elsewhere
+// (a save's temporary beside its target); the note is removed with the object.
+class OwnedNote {
+public:
+    explicit OwnedNote(std::string note) : note_(std::move(note)) {}
+    OwnedNote(const OwnedNote&) = delete;
+    OwnedNote& operator=(const OwnedNote&) = delete;
+    ~OwnedNote();
+
+private:
+    std::string note_;
+};
+
+// Notes path in folder, so that when a later run removes folder as a leftover it removes path too, if
+// path still bears the gone owner's mark and is a file. Null when the note cannot be written.
+std::unique_ptr<OwnedNote> noteOwnedFile(const std::string& folder, const std::string& path);
 
 }  // namespace sondel

@@ -99,6 +99,24 @@ TEST_F(InterruptedRuns, KilledSavesLeaveNoMoreThanOneFileAndTheNextRunRemovesIt)
     EXPECT_TRUE(fs::exists(path("out/p.sdpr")));
 }
 
+// The temporary of a killed save goes with the killed run's store, whatever the next run does.
+TEST_F(InterruptedRuns, AKilledSavesTemporaryIsRemovedByTheNextRunOfAnyJob) {
+    bool caught = false;
+    const pid_t pid = startSaveAndWaitForIt(caught);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(caught);
+    kill(pid, SIGKILL);
+    EXPECT_EQ(reap(pid), 128 + SIGKILL);
+    ASSERT_EQ(savingFiles(), 1);
+    ASSERT_EQ(stores(), 1);
+    test::writeText(path("empty.json"), R"({"tracks":[{}]})");
+    const test::CommandResult other = test::sondelctl({"project", "build", path("empty.json"), path("other.sdpr")});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(savingFiles(), 0);
+    EXPECT_EQ(stores(), 0);
+    EXPECT_FALSE(fs::exists(path("out/p.sdpr")));
+}
+
 class SignalledRuns : public InterruptedRuns, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SignalledRuns, ASignalCancelsTheSaveAndNothingIsLeft) {

@@ -121,6 +121,8 @@ TEST_F(ProjectCommand, DescriptionsTheModelCannotHoldFailWithAClearMessage) {
         {{{"tracks", oneTrack}, {"clips", {{{"file", "gone.wav"}}}}}, "gone.wav\" does not exist"},
         {{{"tracks", oneTrack}, {"clips", {{{"file", "project.json"}}}}}, "project.json\" cannot be imported"},
         {json::array(), "the description: must be an object"},
+        {{{"tracks", json(std::vector<json>(256, json::object()))}},
+         "the description: 256 tracks, and a project holds at most 255"},
     };
     for (const Row& row : rows) {
         const test::CommandResult r = build(row.description);

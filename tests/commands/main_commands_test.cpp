@@ -92,7 +92,13 @@ TEST_F(Commands, AFileThatCannotBeLoadedSaysSoAndChangesNothing) {
     const std::string text = (dir / "notes.wav").string();
     test::writeText(text, "these are not sound samples");
     const std::string missing = (dir / "gone.wav").string();
-    for (const std::string& path : {text, missing}) {
+    std::vector<std::string> refused{text, missing};
+    // Files of the headerless formats that hold nothing are refused too, not loaded as empty clips.
+    for (const char* name : {"empty.gsm", "empty.vox", "empty.raw", "empty.snd", "empty.dart"}) {
+        refused.push_back((dir / name).string());
+        test::writeText(refused.back(), "");
+    }
+    for (const std::string& path : refused) {
         prompts_.shown.clear();
         loadClips({path});
         EXPECT_EQ(project_.clipCount(), 0) << path;
@@ -572,6 +578,42 @@ TEST_F(Commands, DroppingThreeFilesLoadsOnlyTheFirstOnTheTrackUnderTheDrop) {
     EXPECT_EQ(history_.current(), 2);
     commands_.dropFiles({tone("d.wav")}, -1);  // beside the tracks: the selected track stays
     EXPECT_EQ(project_.clips.back()->trackNumber, 4);
+}
+
+// A project file holds 255 tracks and 255 clips: every way of adding one more refuses with a message,
+// nothing is wrapped onto another track, and the menu items are disabled at the limit.
+TEST_F(Commands, AddingPastTheLimitsOfAProjectFileIsRefusedWithAMessage) {
+    while (project_.trackCount() < kMaxStoredTracks) ASSERT_TRUE(commands_.execute(kAddTrack));
+    EXPECT_FALSE(commands_.isEnabled(kAddTrack));
+    EXPECT_FALSE(commands_.execute(kAddTrack));
+    commands_.addTrackRequested();  // the timeline's own gesture
+    EXPECT_EQ(project_.trackCount(), kMaxStoredTracks);
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, "Sondel cannot add another track: a project holds at most 255 tracks.");
+    EXPECT_EQ(prompts_.shown[0].title, "Sondel");
+
+    // A clip on the last track stays there.
+    timeline_.selectTrack(kMaxStoredTracks - 1);
+    loadClips({tone("last.wav", 0.1)});
+    ASSERT_EQ(project_.clipCount(), 1);
+    EXPECT_EQ(project_.clips[0]->trackNumber, kMaxStoredTracks - 1);
+
+    while (project_.clipCount() < kMaxStoredClips - 1)
+        project_.addClipFromAudio(project_.clips[0]->audio, "copy", 0, 0);
+    EXPECT_TRUE(commands_.isEnabled(kLoadClips));
+    const std::string a = tone("a.wav", 0.1), b = tone("b.wav", 0.1), c = tone("c.wav", 0.1);
+    loadClips({a, b, c});
+    EXPECT_EQ(project_.clipCount(), kMaxStoredClips);
+    EXPECT_EQ(project_.clips.back()->name, "a");
+    EXPECT_FALSE(commands_.isEnabled(kLoadClips));
+    ASSERT_EQ(prompts_.shown.size(), 2u);  // one for the three files
+    EXPECT_EQ(prompts_.shown[1].text, "Sondel cannot load the file \"" + b + "\": a project holds at most 255 clips.");
+
+    commands_.dropFiles({c}, 0);
+    commands_.handleArguments({"sondel", c});
+    EXPECT_EQ(project_.clipCount(), kMaxStoredClips);
+    ASSERT_EQ(prompts_.shown.size(), 4u);
+    EXPECT_EQ(prompts_.shown[3].text, prompts_.shown[2].text);
 }
 
 struct MixTimeRow {

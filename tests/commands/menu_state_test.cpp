@@ -17,6 +17,7 @@ const MenuContext kClips = with([](MenuContext& c) { c.haveClips = true; });
 const MenuContext kSelected = with([](MenuContext& c) { c.haveClips = c.clipSelected = true; });
 const MenuContext kEditedExternally =
     with([](MenuContext& c) { c.haveClips = c.clipSelected = c.clipEditedExternally = true; });
+const MenuContext kFull = with([](MenuContext& c) { c.trackRoom = c.clipRoom = false; });
 const MenuContext kHistory = with([](MenuContext& c) { c.canUndoRedo = true; });
 const MenuContext kTimelineMenu = with([](MenuContext& c) {
     c.menu = MenuKind::Timeline;
@@ -46,6 +47,7 @@ const StateRow kRows[] = {
     {"clip selected", &kSelected, {2004, 2005, 2007, 2008, 2009, 2010, 2011, 2012}, {2006, 1003}},
     {"edited externally", &kEditedExternally, {2006}, {}},
     {"history", &kHistory, {7001, 7002}, {}},
+    {"project file full", &kFull, {1002, 3002, 2003}, {3001, 2001}},
     {"timeline menu", &kTimelineMenu, {2004, 2005, 2007, 2008, 2011, 2014}, {2009, 2010, 2006}},
     {"timeline menu on a point", &kTimelineMenuOnPoint, {2009, 2010}, {}},
     {"clip list without row", &kClipListNoRow, {}, {2004, 2005, 2006, 2007, 2011, 2014, 2016, 2017}},

@@ -62,7 +62,7 @@ inline void mixStartAndEnd(sondel::Project& project) {
         for (int b = 0; b < kBlocks; ++b) mix->read(block.data(), sondel::kBlockFrames);
     };
     readBlocks();
-    mix->seek(std::max(0, mix->length() - kBlocks * sondel::kBlockFrames));
+    mix->seek(static_cast<int>(std::max<int64_t>(0, int64_t{mix->length()} - kBlocks * sondel::kBlockFrames)));
     readBlocks();
 }
 

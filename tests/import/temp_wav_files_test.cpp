@@ -138,5 +138,24 @@ TEST_F(TempWavFiles, FallsBackToTmpAndPassesOverAFolderOfAnotherUser) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// A fresh account or machine may lack the runtime folder itself: it is made with every missing folder
+// above it, each as private as the program's own; where none can be made, the folder in /tmp serves.
+TEST_F(TempWavFiles, AMissingRuntimeFolderIsMadePrivateWithItsParents) {
+    const fs::path runtime = runtime_ / "user" / "1000";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(privateTempFolder(), (runtime / "sondel").string());
+    for (const fs::path& level : {runtime_ / "user", runtime, runtime / "sondel"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(level.c_str(), &st), 0) << level;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
+    }
+    TempWavFile file;
+    EXPECT_TRUE(file.choose());
+
+    test::writeText(runtime_ / "a file", "");
+    setenv("XDG_RUNTIME_DIR", (runtime_ / "a file" / "run").c_str(), 1);
+    EXPECT_EQ(privateTempFolder(), "/tmp/sondel-" + std::to_string(geteuid()));
+}
+
 }  // namespace
 }  // namespace sondel

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <thread>
 
+#include "audio/resampler.h"
 #include "import/copy_to_store.h"
 #include "shell/progress.h"
 #include "test_support.h"
@@ -79,6 +80,25 @@ TEST_F(ClipStore, ReaderHonoursEdgesGainsAndSeeks) {
     EXPECT_EQ(halved, (std::vector<int32_t>{0, 1, 1, 2}));  // (s * 256) >> 9
     fs::remove(audioFilePath(audio.segments[0].storeId()));
     EXPECT_EQ(readAll(audio, 0, 4), (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
+// A mix may be read at positions near the largest frame a stream counts (a clip far along the timeline):
+// reading past it keeps the position there instead of wrapping, also through a resampler, as a clip
+// stream reads it.
+TEST_F(ClipStore, PositionsStopAtTheLastFrameAStreamCounts) {
+    ClipAudio audio = written(30, 1, frameNumberPlusOne);
+    std::vector<int32_t> block(kBlockFrames, -1);
+    AudioSourcePtr reader = openClipAudioReader(audio);
+    reader->seek(INT32_MAX - 100);
+    reader->read(block.data(), kBlockFrames);
+    EXPECT_EQ(reader->position(), INT32_MAX);
+    EXPECT_EQ(block, std::vector<int32_t>(kBlockFrames, 0));
+
+    Resampler halved(openClipAudioReader(audio), 4000);
+    const int start = INT32_MAX / 2 - 100;
+    halved.seek(start);
+    for (int b = 0; b < 2; ++b) halved.read(block.data(), kBlockFrames);
+    EXPECT_GT(halved.position(), start - kBlockFrames);
 }
 
 TEST_F(ClipStore, EditArithmeticOnSegmentLists) {

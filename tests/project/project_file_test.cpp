@@ -263,6 +263,54 @@ TEST_F(ProjectFile, LongStringsAreTakenUpTo519BytesAndTheRestSkipped) {
     }
 }
 
+// A file of one track whose effects are given as their parameter texts (slot ids 1, 2, ...).
+Bytes fileWithEffects(const std::vector<std::string>& params) {
+    Bytes track = stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("") + le32(0) + le32(0) +
+                  Bytes{static_cast<uint8_t>(params.size())};
+    for (size_t i = 0; i < params.size(); ++i) track = track + stringBytes(params[i]) + le32(static_cast<int32_t>(i + 1));
+    return Bytes{1, 1} + track + Bytes{0};
+}
+
+// Whatever opens can be saved again: parameters that the writer could not hold are not cut (that would
+// change a value) but left out, with one message for all of them.
+TEST_F(ProjectFile, EffectParametersAreKeptWholeOrLeftOutWithOneMessage) {
+    const std::string escapedA = [] {
+        std::string text;
+        for (int i = 0; i < 96; ++i) text += "%41";  // 288 bytes that decode to 96 letters
+        return text;
+    }();
+    const std::vector<std::string> params = {
+        "type=Echo&Gain=50",
+        "type=Echo&Text=" + std::string(250, '+'),     // 250 spaces, written as 750 bytes
+        "type=Chorus&Text=" + escapedA,                 // longer than 259 in the file, short when written
+        "type=Reverb&Text=" + std::string(600, 'x'),    // longer than the 519 bytes a reader takes
+        "type=Flanger&Text=" + std::string(100, '\xFF'),  // raw bytes above 127, escaped when written
+    };
+    test::writeBytes(path("grown.sdpr"), fileWithEffects(params));
+    Project loaded;
+    ASSERT_EQ(load(loaded, path("grown.sdpr")), kJobDone);
+    const std::vector<EffectSlot>& chain = loaded.tracks.at(0)->effects;
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].params.get("Gain"), "50");
+    EXPECT_EQ(chain[0].slotId, 1);
+    EXPECT_EQ(chain[1].params.get("type"), "Chorus");
+    EXPECT_EQ(chain[1].params.get("Text"), std::string(96, 'A'));
+    EXPECT_EQ(chain[1].slotId, 3);
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text,
+              "3 effects of this project had parameters longer than a project file holds and were left out.");
+    EXPECT_EQ(prompts_.shown[0].icon, PromptIcon::Warning);
+
+    prompts_.shown.clear();
+    ASSERT_EQ(save(loaded, path("saved.sdpr")), kJobDone);
+    EXPECT_TRUE(prompts_.shown.empty());
+    Project again;
+    ASSERT_EQ(load(again, path("saved.sdpr")), kJobDone);
+    ASSERT_EQ(again.tracks.at(0)->effects.size(), 2u);
+    EXPECT_EQ(again.tracks[0]->effects[1].params.get("Text"), std::string(96, 'A'));
+    EXPECT_TRUE(prompts_.shown.empty());
+}
+
 // The virtual input device is always the last of the list; a number past the list names no device.
 TEST_F(ProjectFile, SavingRefreshesTheRecordDeviceName) {
     struct Row {

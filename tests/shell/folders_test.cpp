@@ -46,5 +46,20 @@ TEST(Folders, RegistryValuesWinAndDataFoldersAreCreated) {
     }
 }
 
+// A fresh account has no ~/.local/share: the data folders are made with every folder above them.
+TEST(Folders, DataFoldersAreMadeWithEveryMissingFolderAbove) {
+    const fs::path base = test::freshDir("fresh-account");
+    registryWrite(Hive::CurrentUser, kShellFoldersKey, "AppData", (base / "home/.local/share").string());
+    registryWrite(Hive::LocalMachine, kShellFoldersKey, "Common AppData", (base / "var/lib").string());
+    EXPECT_EQ(userDataFolder(), (base / "home/.local/share/Veltmark/Sondel").string());
+    EXPECT_TRUE(fs::is_directory(base / "home/.local/share/Veltmark/Sondel"));
+    EXPECT_EQ(sharedDataFolder(), (base / "var/lib/Veltmark/Sondel").string());
+    struct stat st {};
+    ASSERT_EQ(stat((base / "var/lib/Veltmark/Sondel").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+    ASSERT_EQ(stat((base / "var/lib").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 01000, 0u) << "only the program's own levels are open to every user";
+}
+
 }  // namespace
 }  // namespace sondel

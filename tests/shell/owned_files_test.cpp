@@ -57,5 +57,49 @@ TEST(OwnedFiles, AFolderOfAGoneOwnerGoesWithWhatItHolds) {
     EXPECT_TRUE(fs::is_symlink(dir / ("store-" + kGoneMark + ".link"))) << "links are never followed nor removed";
 }
 
+// A run notes the marked files it makes elsewhere in its own folder; whoever removes that folder once
+// its owner is gone removes those files too, and only files that bear that owner's mark.
+TEST(OwnedFiles, AGoneOwnersFolderTakesTheFilesItsNotesNameAndNothingElse) {
+    const fs::path dir = test::freshDir("owned-notes");
+    const fs::path elsewhere = test::freshDir("owned-notes-elsewhere");
+    const fs::path gone = dir / ("store-" + kGoneMark + ".abc");
+    const fs::path mine = dir / (markedName("store-") + "abc");
+    fs::create_directory(gone);
+    fs::create_directory(mine);
+    struct Row {
+        fs::path file;
+        const fs::path& noter;
+        bool kept;
+    };
+    const std::vector<Row> rows = {
+        {elsewhere / ("x.sdpr." + kGoneMark + ".1.saving"), gone, false},
+        {elsewhere / "x.sdpr", gone, true},                                        // no mark
+        {elsewhere / ("y.sdpr.4194998-1.1.saving"), gone, true},                   // another owner's
+        {elsewhere / ("z.sdpr." + ownerMark() + ".1.saving"), mine, true},         // its owner runs
+    };
+    std::vector<std::unique_ptr<OwnedNote>> notes;
+    for (const Row& row : rows) {
+        test::writeText(row.file, "partial");
+        notes.push_back(noteOwnedFile(row.noter.string(), row.file.string()));
+        ASSERT_TRUE(notes.back());
+    }
+    const fs::path target = elsewhere / "kept.wav";
+    test::writeText(target, "the user's");
+    const fs::path link = elsewhere / ("w.sdpr." + kGoneMark + ".1.saving");
+    fs::create_symlink(target, link);
+    notes.push_back(noteOwnedFile(gone.string(), link.string()));
+
+    removeLeftovers(dir.string(), "store-", "");
+    EXPECT_FALSE(fs::exists(gone));
+    for (const Row& row : rows) EXPECT_EQ(fs::exists(row.file), row.kept) << row.file;
+    EXPECT_TRUE(fs::is_symlink(link)) << "a link is not followed nor removed";
+    EXPECT_TRUE(fs::exists(target));
+
+    const size_t mineNotes = std::distance(fs::directory_iterator(mine), fs::directory_iterator());
+    EXPECT_EQ(mineNotes, 1u);
+    notes.clear();
+    EXPECT_TRUE(fs::is_empty(mine)) << "a note goes with its object";
+}
+
 }  // namespace
 }  // namespace sondel

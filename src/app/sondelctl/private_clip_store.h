@@ -1,35 +1,17 @@
 // The clip store of one sondelctl run: a fresh folder of its own inside the user's private temporary
 // folder, never the desktop program's working folder, swept and removed when the run ends; one that a
-// killed run left is removed by the next run.
+// killed run left is removed by the next run, with the save temporary it noted.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/sondelctl/console_host.h"
 #include "project/project.h"
-#include "shell/owned_files.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
 
 namespace sondel::ctl {
-
-class PrivateClipStore {
-public:
-    // Creates the folder and makes it the store folder of this run; valid() is false when it cannot.
-    PrivateClipStore();
-    PrivateClipStore(const PrivateClipStore&) = delete;
-    PrivateClipStore& operator=(const PrivateClipStore&) = delete;
-    ~PrivateClipStore();
-
-    bool valid() const { return !folder_.empty(); }
-    const std::string& folder() const { return folder_; }
-
-private:
-    std::string folder_;
-    std::unique_ptr<OwnerHold> hold_;
-};
 
 using ProjectJob = std::function<int(Project&, Progress&, ConsolePrompts&)>;
 

@@ -16,6 +16,7 @@
 #include "project/clip_store.h"
 #include "commands/load_clip_from_file.h"
 #include "commands/new_track.h"
+#include "project/project_file.h"
 #include "project/project_file_records.h"
 #include "shell/progress.h"
 #include "shell/text_limits.h"
@@ -101,6 +102,10 @@ public:
     int build(const json& description) {
         checkKeys(description, {"tracks", "clips"}, "the description");
         const json& tracks = list(description, "tracks", "the description");
+        // A clip's track number is one byte, as in a project file.
+        if (tracks.size() > kMaxStoredTracks)
+            fail("the description", std::to_string(tracks.size()) + " tracks, and a project holds at most " +
+                                        std::to_string(kMaxStoredTracks));
         for (size_t t = 0; t < tracks.size(); ++t) addTrack(tracks[t], "tracks[" + std::to_string(t) + "]");
         const json& clips = list(description, "clips", "the description");
         for (size_t c = 0; c < clips.size(); ++c)
