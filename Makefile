@@ -24,10 +24,11 @@ check-sanitize: deps
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSONDEL_SANITIZE=ON"
 
 # The tests labelled "thread" (devices, players, recorders, the window's transport), under ThreadSanitizer.
+# GLib's slice allocator hands blocks between Qt's threads under locks the sanitizer cannot see: plain malloc there.
 check-thread: deps
 	cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONDEL_TSAN=ON
 	cmake --build build-thread -j $(JOBS) --target sondel_tests sondel_ui_tests
-	cd build-thread && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
+	cd build-thread && G_SLICE=always-malloc TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
 	  ctest -L thread --output-on-failure -j $(JOBS) --timeout 900
 
 fuzz: deps

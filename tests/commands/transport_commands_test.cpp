@@ -261,6 +261,8 @@ TEST_F(TransportThreads, ATrackWhoseDeviceCannotBeOpenedIsNamedAndTheOthersRecor
     project_.tracks[2]->name = "Vocals";
     project_.tracks[2]->recordInput.deviceNumber = 999;  // no such device
     commands_.record();
+    // On a loaded machine the open may outlast the start's wait; its failure is reported then.
+    drainUntil([&] { return !prompts_.shown.empty(); });
     ASSERT_EQ(prompts_.shown.size(), 1u);
     EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for recording.\n\nTrack 3: Vocals");
     EXPECT_EQ(prompts_.shown[0].title, "Sondel");
