@@ -43,9 +43,9 @@ struct TransportCommands::Take final : RecorderListener {
     Recorder recorder;
 };
 
-TransportCommands::TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
-                                     UiNotifier& notifier, TransportView& view)
-    : project_(project), undo_(undo), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
+TransportCommands::TransportCommands(Project& project, ProjectChanges& changes, TimelineControl& timeline,
+                                     Prompts& prompts, UiNotifier& notifier, TransportView& view)
+    : project_(project), changes_(changes), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
       player_(notifier) {
     player_.setListener(this, 0);
 }
@@ -80,12 +80,12 @@ void TransportCommands::scrub() {
 void TransportCommands::stop() {
     player_.close();
     if (takes_.empty()) return;
-    project_.modified = true;
-    undo_.takeSnapshot();
-    for (const std::unique_ptr<Take>& take : takes_) take->recorder.stopRecording();
-    for (const std::unique_ptr<Take>& take : takes_) placeRecording(*take);
-    takes_.clear();
-    view_.refreshDisplays();
+    changes_.apply(Change::RecordingPlaced, [this] {
+        for (const std::unique_ptr<Take>& take : takes_) take->recorder.stopRecording();
+        for (const std::unique_ptr<Take>& take : takes_) placeRecording(*take);
+        takes_.clear();
+        return true;
+    });
 }
 
 void TransportCommands::placeRecording(Take& take) {
@@ -134,6 +134,13 @@ void TransportCommands::record() {
     }
     refreshTransport(player_.isOpen());
     play();
+}
+
+void TransportCommands::hearChange() {
+    if (cueing_ || !player_.isOpen()) return;
+    if (!player_.isScrubbing()) return play();
+    player_.close();
+    scrub();
 }
 
 void TransportCommands::goToStart() {

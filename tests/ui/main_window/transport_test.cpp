@@ -176,7 +176,7 @@ TEST_F(WindowTransport, AChangeOfTheProjectMarksItAndPlaysAgainOnlyIfItWasPlayin
     for (const bool playing : {false, true}) {
         if (playing) QTest::keyClick(keys(), Qt::Key_F9);
         window->project().modified = false;
-        emit window->timeline().trackHeaderAt(0)->projectChanged();
+        emit window->timeline().trackHeaderAt(0)->changed(Change::TrackLevels);
         EXPECT_TRUE(window->project().modified) << playing;
         EXPECT_EQ(player().isOpen(), playing);
     }
@@ -288,12 +288,13 @@ TEST_F(RecordingWindow, RecordThenStopAddsTheRecordedSignalAsAnUntitledClip) {
     EXPECT_NE(window->timeline().findClipWindow(*window->project().clips.front()), nullptr);
 }
 
-TEST_F(RecordingWindow, EscStopsThePlayerButKeepsRecording) {
+// Esc is the key the Transport menu shows for Stop, and it stops as Stop does: the take ends and is placed.
+TEST_F(RecordingWindow, EscStopsTheRecordingAsItsMenuItemSays) {
     recordABlock();
     QTest::keyClick(keys(), Qt::Key_Escape);
-    EXPECT_TRUE(window->transport().recording());
-    EXPECT_EQ(window->project().clipCount(), 0);
-    runMenuItem(command::kStop);
+    EXPECT_FALSE(window->transport().recording());
+    EXPECT_FALSE(player().isOpen());
+    EXPECT_FALSE(header()->recordFlashing());
     expectTheRecordedClip();
 }
 
