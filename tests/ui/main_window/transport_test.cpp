@@ -159,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(Cues, HeldCueTransport,
                                            HeldCue{"F8", 0, Qt::Key_F8, 2200, 3000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hold Left, press Ctrl or Alt, let go of Left: the cue ends with the key whatever else is down.
+TEST_F(WindowTransport, LettingGoOfTheHeldKeyEndsTheCueWithAnotherModifierDown) {
+    addTone("tone.wav", "5", 0, 0);
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Control, Qt::ControlModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+        window->timeline().setCursor(2000);
+        QTest::keyPress(keys(), Qt::Key_Left);
+        ASSERT_TRUE(player().isOpen());
+        QTest::keyPress(keys(), key, modifier);
+        QTest::keyRelease(keys(), Qt::Key_Left, modifier);
+        EXPECT_FALSE(player().isOpen()) << modifier;
+        QTest::keyRelease(keys(), key);
+    }
+}
+
 TEST_F(WindowTransport, EndAndHomeMoveTheStoppedCursorAndTheMenuRewindStepsOnce) {
     QTest::keyClick(keys(), Qt::Key_End);
     EXPECT_EQ(window->timeline().cursor(), 5000);
