@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/menu_driver.h"
 #include "ui/timeline/clip_window.h"
 #include "ui/timeline/envelope_geometry.h"
 #include "ui/timeline/mix_window.h"
@@ -112,14 +114,7 @@ public:
         const auto size = std::filesystem::file_size(session.path("played.raw"), ec);
         return ec ? 0 : static_cast<size_t>(size);
     }
-    // Opens the menu that holds the command and runs its item, as a click would.
-    void runMenuItem(int id) {
-        auto* item = window->findChild<QAction*>(QStringLiteral("id%1").arg(id));
-        for (QMenu* menu : window->findChildren<QMenu*>())
-            if (menu->actions().contains(item)) emit menu->aboutToShow();
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-    }
+    void runMenuItem(int id) { test::runMenuItem(*window, id); }
     void setFadePoints(std::vector<FadePoint> points) {
         clip->fadePoints = std::move(points);
         clipWindow().update();
@@ -275,6 +270,29 @@ const Route kRoutes[] = {
          ASSERT_EQ(t.clip->fadePoints[0].levelLeft, -36);
      },
      Heard::Quieter},
+    {"FadePointAddedFromTheMenu", selectTheClip,
+     [](ChangeRoutes& t) {
+         // A right click at the foot of the wave area 200 ms into the clip, then the menu's item.
+         ClipWindow& w = t.clipWindow();
+         const QPoint at(w.envelopeFrame().xOf(200), w.height() - 4);
+         QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.mapToGlobal(at));
+         QApplication::sendEvent(&w, &click);
+         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+         t.runMenuItem(command::kAddFadePoint);
+         ASSERT_EQ(t.clip->fadePoints.size(), 1u);
+     },
+     Heard::Quieter},
+    {"ClipLoadedFromTheCommandLine",
+     [](ChangeRoutes& t) {
+         t.clip->start = 20000;  // the tone waits far beyond the play position
+         t.timeline().selectTrack(1);
+     },
+     [](ChangeRoutes& t) {
+         t.window->handleArguments(
+             {"sondel", t.session.synth("more.wav", "44100", "2", {"5", "square", "330", "vol", "0.5"})});
+         ASSERT_EQ(t.window->project().clipCount(), 3);
+     },
+     Heard::Louder},
     {"ClipDeletedByKey", selectTheClip,
      [](ChangeRoutes& t) { QTest::keyClick(t.keys(), Qt::Key_Delete, Qt::ControlModifier); }, Heard::Silent},
     {"ClipDeletedFromTheMenu", selectTheClip, [](ChangeRoutes& t) { t.runMenuItem(command::kDeleteClip); },

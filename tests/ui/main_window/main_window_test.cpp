@@ -151,6 +151,7 @@ TEST_F(MainWindowTest, KeysThatTypeOrEditBelongToTheTrackNameBox) {
     ASSERT_EQ(window.project().clipCount(), 1);
     const Clip& clip = *window.project().clips.front();
     MixWindow& timeline = window.timeline();
+    timeline.selectTrack(1);  // an empty track: Delete Track would go without a question
     auto* name = timeline.trackHeaderAt(0)->findChild<QLineEdit*>(QStringLiteral("id%1").arg(kNameEditId));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -21,6 +21,7 @@
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/control_panel.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/menu_driver.h"
 #include "ui/timeline/mix_window.h"
 #include "ui/timeline/track_header.h"
 
@@ -51,14 +52,7 @@ protected:
                         startMs, track);
     }
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kMostWaitMs); }
-    // Opens the menu that holds the command and runs its item, as a click would.
-    void runMenuItem(int id) {
-        auto* item = window->findChild<QAction*>(QStringLiteral("id%1").arg(id));
-        for (QMenu* menu : window->findChildren<QMenu*>())
-            if (menu->actions().contains(item)) emit menu->aboutToShow();
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-    }
+    void runMenuItem(int id) { test::runMenuItem(*window, id); }
 
     sondel::test::VirtualSession session;
     std::unique_ptr<MainWindow> window;
