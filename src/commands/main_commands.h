@@ -3,7 +3,6 @@
 // window owns the project, the history and the timeline and implements CommandHost.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
