@@ -17,6 +17,7 @@
 #include "commands/command_ids.h"
 #include "devices/virtual_session.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/effect_chain_dialog.h"
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/main_window.h"
@@ -44,6 +45,7 @@ enum class Heard {
     RightSilent,  // the left channel goes on, the right is silent
     Quieter,      // at least 12 dB below
     Louder,       // at least 12 dB above, and audible
+    Echoed,       // half as loud again at least: a 440 Hz tone under an echo of 100 ms and 50 % feedback
 };
 
 class ChangeRoutes;
@@ -179,6 +181,10 @@ TEST_P(ChangeRoutes, TheChangeIsHeardAtOnceWhilePlaying) {
         EXPECT_GT(after.both(), kAudible);
         EXPECT_GT(after.both(), before.both() * 4);
         break;
+    case Heard::Echoed:
+        EXPECT_GT(before.both(), kAudible);
+        EXPECT_GT(after.both() * 2, before.both() * 3);
+        break;
     }
 }
 
@@ -224,6 +230,20 @@ const Route kRoutes[] = {
          ASSERT_EQ(pan->value(), 0);
      },
      Heard::RightSilent},
+    {"EchoAddedThroughTheHeadersButton", nullptr,
+     [](ChangeRoutes& t) {
+         QTest::mouseClick(t.headerControl<QWidget>(0, kEffectsButtonId), Qt::LeftButton);
+         t.header(0).effectsDialog()->addEffect(kFirstAddEffectCommand);  // Echo
+         ASSERT_EQ(t.window->project().tracks[0]->effects.size(), 1u);
+     },
+     Heard::Echoed},
+    {"EchoAddedThroughTheTrackMenu", selectTrackOne,
+     [](ChangeRoutes& t) {
+         t.runMenuItem(command::kTrackEffects);
+         t.header(0).effectsDialog()->addEffect(kFirstAddEffectCommand);
+         ASSERT_EQ(t.window->project().tracks[0]->effects.size(), 1u);
+     },
+     Heard::Echoed},
     {"ClipMovedLater", nullptr,
      [](ChangeRoutes& t) {
          ClipWindow& w = t.clipWindow();
