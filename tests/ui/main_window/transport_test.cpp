@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Cues, HeldCueTransport,
 // Hold Left, press Ctrl or Alt, let go of Left: the cue ends with the key whatever else is down.
 TEST_F(WindowTransport, LettingGoOfTheHeldKeyEndsTheCueWithAnotherModifierDown) {
     addTone("tone.wav", "5", 0, 0);
-    for (const auto& [key, modifier] : {std::pair{Qt::Key_Control, Qt::ControlModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+    const std::pair<Qt::Key, Qt::KeyboardModifier> held[] = {{Qt::Key_Control, Qt::ControlModifier},
+                                                              {Qt::Key_Alt, Qt::AltModifier}};
+    for (const auto& [key, modifier] : held) {
         window->timeline().setCursor(2000);
         QTest::keyPress(keys(), Qt::Key_Left);
         ASSERT_TRUE(player().isOpen());
