@@ -1,5 +1,5 @@
-// What every command of the main window works on, and the steps they share: marking the project
-// modified, taking a snapshot and refreshing the window's displays.
+// What every command of the main window works on, and the refresh of the window's displays. Changes
+// of the project travel ProjectChanges, which marks them and takes their snapshots.
 #pragma once
 
 #include "commands/command_host.h"
@@ -17,8 +17,6 @@ struct CommandContext {
     CommandHost& host;
     Prompts& prompts;
 
-    void markModified() { project.modified = true; }
-    void takeSnapshot() { history.takeSnapshot(); }
     // Re-links every clip to its track's effects, then shows the title, status bar and time displays.
     void refresh();
     WindowDisplays displays() const;

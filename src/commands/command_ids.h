@@ -79,7 +79,6 @@ inline constexpr int kAbout = 9090;
 
 // Commands without a menu item, numbered apart from the menus.
 inline constexpr int kScrub = 40001;         // button 112 and Space
-inline constexpr int kStopPlayer = 40002;    // Esc: stops the player without finishing recordings
 inline constexpr int kToolLauncher = 40003;  // the tool bar's launcher button
 
 }  // namespace sondel::command

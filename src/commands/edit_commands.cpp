@@ -13,13 +13,14 @@ namespace sondel {
 
 template <typename Step>
 void EditCommands::restoreWith(Step step) {
-    const int before = c_.history.current();
-    c_.timeline.selectClip(nullptr, false);
-    step();
-    if (c_.history.current() == before) return;
-    c_.markModified();
-    c_.timeline.relayout(false);
-    c_.refresh();
+    changes_.apply(Change::HistoryRestored, [&] {
+        const int before = c_.history.current();
+        c_.timeline.selectClip(nullptr, false);
+        step();
+        if (c_.history.current() == before) return false;
+        c_.timeline.relayout(false);
+        return true;
+    });
 }
 
 void EditCommands::undo() {
@@ -35,9 +36,10 @@ void EditCommands::addTrack() {
         c_.prompts.message(trackLimitText(), kProductName, PromptIcon::Warning);
         return;
     }
-    c_.markModified();
-    addTrackWithPreferredDevice(c_.project);
-    c_.refresh();
+    changes_.apply(Change::TrackAdded, [&] {
+        addTrackWithPreferredDevice(c_.project);
+        return true;
+    });
 }
 
 bool EditCommands::confirm(const char* setting, const char* text) {
@@ -51,33 +53,30 @@ bool EditCommands::confirm(const char* setting, const char* text) {
 void EditCommands::deleteTrack() {
     const int track = c_.timeline.selectedTrack();
     if (!c_.project.trackAt(track)) return;
-    c_.takeSnapshot();
-    const bool holdsClips = std::any_of(c_.project.clips.begin(), c_.project.clips.end(),
-                                        [&](const auto& clip) { return clip->trackNumber == track; });
-    if (holdsClips && !confirm(settings::kWarnTrackDelete, kConfirmTrackDelete)) return;
-    if (c_.project.trackCount() <= 1) {
-        c_.prompts.message(kLastTrackError, kLastTrackErrorTitle, PromptIcon::Error);
-        return;
-    }
-    c_.markModified();
-    if (const Clip* selected = c_.timeline.selectedClip(); selected && selected->trackNumber == track)
-        c_.timeline.selectClip(nullptr, false);
-    c_.project.removeTrack(track);
-    if (c_.timeline.selectedTrack() >= c_.project.trackCount()) c_.timeline.selectTrack(c_.project.trackCount() - 1);
-    c_.refresh();
-}
-
-void EditCommands::showSwitches() {
-    for (int i = 0; i < c_.project.trackCount(); ++i) c_.timeline.refreshTrack(i);
+    changes_.apply(Change::TrackDeleted, [&] {
+        const bool holdsClips = std::any_of(c_.project.clips.begin(), c_.project.clips.end(),
+                                            [&](const auto& clip) { return clip->trackNumber == track; });
+        if (holdsClips && !confirm(settings::kWarnTrackDelete, kConfirmTrackDelete)) return false;
+        if (c_.project.trackCount() <= 1) {
+            c_.prompts.message(kLastTrackError, kLastTrackErrorTitle, PromptIcon::Error);
+            return false;
+        }
+        if (const Clip* selected = c_.timeline.selectedClip(); selected && selected->trackNumber == track)
+            c_.timeline.selectClip(nullptr, false);
+        c_.project.removeTrack(track);
+        if (c_.timeline.selectedTrack() >= c_.project.trackCount())
+            c_.timeline.selectTrack(c_.project.trackCount() - 1);
+        return true;
+    });
 }
 
 void EditCommands::toggleSwitch(SwitchChanges (*toggle)(Project&, Track&)) {
     Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
     if (!track) return;
-    const SwitchChanges changes = toggle(c_.project, *track);
-    showSwitches();  // the solo rule may have changed any track
-    if (changes.mute) trackMuteChanged();
-    if (changes.solo) trackSoloChanged();
+    changes_.apply(Change::TrackSwitches, [&] {
+        toggle(c_.project, *track);
+        return true;
+    });
 }
 
 void EditCommands::toggleMute() { toggleSwitch(sondel::toggleMute); }
@@ -85,51 +84,48 @@ void EditCommands::toggleMute() { toggleSwitch(sondel::toggleMute); }
 void EditCommands::toggleSolo() { toggleSwitch(sondel::toggleSolo); }
 
 void EditCommands::toggleRecordMode() {
-    const int index = c_.timeline.selectedTrack();
-    Track* track = c_.project.trackAt(index);
+    Track* track = c_.project.trackAt(c_.timeline.selectedTrack());
     if (!track) return;
-    track->recordArmed = !track->recordArmed;
-    c_.timeline.refreshTrack(index);
+    changes_.apply(Change::TrackRecordArm, [&] {
+        track->recordArmed = !track->recordArmed;
+        return true;
+    });
 }
-
-void EditCommands::trackMuteChanged() {
-    c_.markModified();
-    c_.timeline.repaintClips();
-}
-
-void EditCommands::trackSoloChanged() { c_.markModified(); }
 
 void EditCommands::increaseMixTime() {
-    c_.markModified();
-    c_.timeline.setMixLength(c_.timeline.mixLength() + kMixTimeStep);
-    c_.refresh();
+    changes_.apply(Change::MixTime, [&] {
+        c_.timeline.setMixLength(c_.timeline.mixLength() + kMixTimeStep);
+        return true;
+    });
 }
 
 void EditCommands::decreaseMixTime() {
     const int32_t shorter = c_.timeline.mixLength() - kMixTimeStep;
     if (shorter < 1 || c_.project.mixLengthMs() >= shorter) return;
-    c_.markModified();
-    c_.timeline.setMixLength(shorter);
-    c_.refresh();
+    changes_.apply(Change::MixTime, [&] {
+        c_.timeline.setMixLength(shorter);
+        return true;
+    });
 }
 
 void EditCommands::renameClip() {
     Clip* clip = c_.timeline.selectedClip();
     if (!clip) return;
-    std::string name = clip->name;
-    if (!c_.host.editText(kClipNamePrompt, name)) return;
-    clip->name = cutUtf8(name);
-    c_.markModified();
-    c_.timeline.repaintClips();
+    changes_.apply(Change::ClipRenamed, [&] {
+        std::string name = clip->name;
+        if (!c_.host.editText(kClipNamePrompt, name)) return false;
+        clip->name = cutUtf8(name);
+        return true;
+    });
 }
 
 void EditCommands::deleteClip(const Clip& clip) {
-    c_.takeSnapshot();
-    if (!confirm(settings::kWarnClipDelete, kConfirmClipDelete)) return;
-    c_.markModified();
-    if (c_.timeline.selectedClip() == &clip) c_.timeline.selectClip(nullptr, false);
-    c_.project.removeClip(clip);
-    c_.refresh();
+    changes_.apply(Change::ClipDeleted, [&] {
+        if (!confirm(settings::kWarnClipDelete, kConfirmClipDelete)) return false;
+        if (c_.timeline.selectedClip() == &clip) c_.timeline.selectClip(nullptr, false);
+        c_.project.removeClip(clip);
+        return true;
+    });
 }
 
 void EditCommands::deleteSelectedClip() {
@@ -139,20 +135,21 @@ void EditCommands::deleteSelectedClip() {
 void EditCommands::toggleLock() {
     Clip* clip = c_.timeline.selectedClip();
     if (!clip) return;
-    clip->locked = !clip->locked;
-    c_.markModified();
-    c_.timeline.repaintClips();
+    changes_.apply(Change::ClipLocked, [&] {
+        clip->locked = !clip->locked;
+        return true;
+    });
 }
 
 template <typename Mark>
 void EditCommands::markPunch(Mark mark) {
-    if (Clip* selected = c_.timeline.selectedClip())
-        mark(*selected);
-    else
-        for (const auto& clip : c_.project.clips) mark(*clip);
-    c_.markModified();
-    c_.timeline.repaintClips();
-    c_.takeSnapshot();
+    changes_.apply(Change::PunchMarks, [&] {
+        if (Clip* selected = c_.timeline.selectedClip())
+            mark(*selected);
+        else
+            for (const auto& clip : c_.project.clips) mark(*clip);
+        return true;
+    });
 }
 
 void EditCommands::setPunchIn() {
@@ -178,22 +175,21 @@ void EditCommands::clearPunchMarks() {
     });
 }
 
-void EditCommands::fadePointChanged(bool changed) {
-    if (!changed) return;
-    c_.markModified();
-    c_.takeSnapshot();
+void EditCommands::fadePointCommand(Change change, bool (TimelineControl::*command)()) {
+    if (!c_.timeline.selectedClip()) return;
+    changes_.apply(change, [&] { return (c_.timeline.*command)(); });
 }
 
 void EditCommands::addFadePoint() {
-    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.addFadePointAtContextPoint());
+    fadePointCommand(Change::FadePointAdded, &TimelineControl::addFadePointAtContextPoint);
 }
 
 void EditCommands::deleteFadePoint() {
-    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.deleteHoveredFadePoint());
+    fadePointCommand(Change::FadePointDeleted, &TimelineControl::deleteHoveredFadePoint);
 }
 
 void EditCommands::editFadePoint() {
-    if (c_.timeline.selectedClip()) fadePointChanged(c_.timeline.editHoveredFadePoint());
+    fadePointCommand(Change::FadePointMoved, &TimelineControl::editHoveredFadePoint);
 }
 
 }  // namespace sondel

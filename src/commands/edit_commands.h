@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/command_context.h"
+#include "commands/project_changes.h"
 #include "commands/track_switches.h"
 
 namespace sondel {
@@ -18,7 +19,7 @@ inline constexpr int32_t kMixTimeStep = 5000;
 
 class EditCommands {
 public:
-    explicit EditCommands(CommandContext& context) : c_(context) {}
+    EditCommands(CommandContext& context, ProjectChanges& changes) : c_(context), changes_(changes) {}
 
     void undo();
     void redo();
@@ -28,9 +29,6 @@ public:
     void toggleMute();
     void toggleSolo();
     void toggleRecordMode();
-    // After a track's mute or solo switch changed, from its header or from the menu.
-    void trackMuteChanged();
-    void trackSoloChanged();
     void increaseMixTime();
     void decreaseMixTime();
 
@@ -41,7 +39,7 @@ public:
     void setPunchIn();
     void setPunchOut();
     void clearPunchMarks();
-    // The fade point commands on the selected clip; each change is marked and taken into the history.
+    // The fade point commands on the selected clip.
     void addFadePoint();
     void deleteFadePoint();
     void editFadePoint();
@@ -56,14 +54,13 @@ private:
     // The clips a punch command acts on: the selected one, or every clip when none is selected.
     template <typename Mark>
     void markPunch(Mark mark);
-    // Turns a switch of the selected track over and reports what changed; nothing without a track.
+    // Turns a switch of the selected track over; nothing without a track.
     void toggleSwitch(SwitchChanges (*toggle)(Project&, Track&));
-    // Every header and the shading of every track's clips show the switches as they are now.
-    void showSwitches();
-    // Marks the project modified and takes a snapshot when a fade point command changed the clip.
-    void fadePointChanged(bool changed);
+    // A fade point command on the selected clip, a change when the timeline reports one.
+    void fadePointCommand(Change change, bool (TimelineControl::*command)());
 
     CommandContext& c_;
+    ProjectChanges& changes_;
 };
 
 }  // namespace sondel

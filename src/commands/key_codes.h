@@ -7,6 +7,9 @@ inline constexpr int kCtrl = 0x20000;
 inline constexpr int kAlt = 0x10000;
 inline constexpr int kShift = 0x40000;
 
+// The virtual key of a key code, without its modifiers.
+inline constexpr int virtualKey(int key) { return key & 0xFFFF; }
+
 inline constexpr int kBack = 0x08;
 inline constexpr int kTab = 0x09;
 inline constexpr int kReturn = 0x0D;

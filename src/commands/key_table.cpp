@@ -14,54 +14,52 @@ using namespace keys;
 struct KeyRow {
     int key;
     int command;
-    bool notInEditBox;
 };
 
 constexpr int letter(char c) { return c; }
 
 constexpr std::array<KeyRow, 33> kKeyRows{{
-    {kEscape, command::kStopPlayer, false},
-    {kF1, command::kHelpContents, false},
-    {kF1 + 8, command::kPlay, false},  // F9
-    {kHome, command::kGoToStart, true},
-    {kEnd, command::kGoToEnd, true},
-    {kF1 + 1, command::kRenameClip, false},  // F2
-    {kF1 + 4, command::kRecord, false},      // F5
-    {kCtrl | kDelete, command::kDeleteClip, false},
-    {kCtrl | letter('A'), command::kSelectAll, false},
-    {kCtrl | letter('D'), command::kDecreaseMixTime, false},
-    {kCtrl | letter('I'), command::kIncreaseMixTime, false},
-    {kCtrl | letter('E'), command::kEditClip, false},
-    {kCtrl | letter('F'), command::kZoomOutFullBothAxes, false},
-    {kCtrl | letter('K'), command::kLockClip, false},
-    {kCtrl | letter('L'), command::kSoloTrack, false},
-    {kCtrl | letter('M'), command::kMuteTrack, false},
-    {kCtrl | letter('N'), command::kLoadClips, false},
-    {kCtrl | letter('O'), command::kOpen, false},
-    {kCtrl | letter('S'), command::kSaveAs, false},
-    {kCtrl | letter('T'), command::kAddTrack, false},
-    {kCtrl | letter('Y'), command::kRedo, false},
-    {kCtrl | letter('Z'), command::kUndo, false},
-    {kCtrl | kNumpadAdd, command::kZoomInHorizontally, false},
-    {kCtrl | kNumpadSubtract, command::kZoomOutHorizontally, false},
-    {kCtrl | kShift | letter('S'), command::kZoomToSelection, false},
-    {kCtrl | kShift | letter('F'), command::kZoomFullHorizontally, false},
-    {kShift | kDelete, command::kDeleteTrack, false},
-    {kShift | letter('A'), command::kSelectAllOfTrack, false},
-    {kShift | letter('F'), command::kZoomFullVertically, false},
-    {kShift | letter('I'), command::kSetPunchIn, false},
-    {kShift | letter('O'), command::kSetPunchOut, false},
-    {kShift | kNumpadAdd, command::kZoomInVertically, false},
-    {kShift | kNumpadSubtract, command::kZoomOutVertically, false},
+    {kEscape, command::kStop},
+    {kF1, command::kHelpContents},
+    {kF1 + 8, command::kPlay},  // F9
+    {kHome, command::kGoToStart},
+    {kEnd, command::kGoToEnd},
+    {kF1 + 1, command::kRenameClip},  // F2
+    {kF1 + 4, command::kRecord},      // F5
+    {kCtrl | kDelete, command::kDeleteClip},
+    {kCtrl | letter('A'), command::kSelectAll},
+    {kCtrl | letter('D'), command::kDecreaseMixTime},
+    {kCtrl | letter('I'), command::kIncreaseMixTime},
+    {kCtrl | letter('E'), command::kEditClip},
+    {kCtrl | letter('F'), command::kZoomOutFullBothAxes},
+    {kCtrl | letter('K'), command::kLockClip},
+    {kCtrl | letter('L'), command::kSoloTrack},
+    {kCtrl | letter('M'), command::kMuteTrack},
+    {kCtrl | letter('N'), command::kLoadClips},
+    {kCtrl | letter('O'), command::kOpen},
+    {kCtrl | letter('S'), command::kSaveAs},
+    {kCtrl | letter('T'), command::kAddTrack},
+    {kCtrl | letter('Y'), command::kRedo},
+    {kCtrl | letter('Z'), command::kUndo},
+    {kCtrl | kNumpadAdd, command::kZoomInHorizontally},
+    {kCtrl | kNumpadSubtract, command::kZoomOutHorizontally},
+    {kCtrl | kShift | letter('S'), command::kZoomToSelection},
+    {kCtrl | kShift | letter('F'), command::kZoomFullHorizontally},
+    {kShift | kDelete, command::kDeleteTrack},
+    {kShift | letter('A'), command::kSelectAllOfTrack},
+    {kShift | letter('F'), command::kZoomFullVertically},
+    {kShift | letter('I'), command::kSetPunchIn},
+    {kShift | letter('O'), command::kSetPunchOut},
+    {kShift | kNumpadAdd, command::kZoomInVertically},
+    {kShift | kNumpadSubtract, command::kZoomOutVertically},
 }};
 
-// The held command of Left, F7, Right or F8 (with or without Shift), or 0. Left and Right belong to an
-// edit box that has the focus; F7 and F8 never do.
-int heldCommand(int key, KeyFocus focus) {
-    switch (key & ~kShift) {
-    case kLeft: return focus.inEditBox ? 0 : command::kRewind;
+// The held command of Left, F7, Right or F8, or 0.
+int heldCommand(int vk) {
+    switch (vk) {
+    case kLeft:
     case kF1 + 6: return command::kRewind;  // F7
-    case kRight: return focus.inEditBox ? 0 : command::kFastForward;
+    case kRight:
     case kF1 + 7: return command::kFastForward;  // F8
     default: return 0;
     }
@@ -76,18 +74,18 @@ const KeyRow* findRow(int key) {
 }  // namespace
 
 KeyCommand keyDownCommand(int key, bool autoRepeat, KeyFocus focus) {
-    if (const int held = heldCommand(key, focus)) return {autoRepeat ? KeyAction::Swallow : KeyAction::Press, held};
-    if (key == kSpace) {
-        if (focus.inEditBox) return {};
-        return {KeyAction::Run, focus.scrubbing ? command::kPlay : command::kScrub};
-    }
+    if (focus.editBoxTakesKey) return {};
+    // The held keys press their button with or without Shift.
+    const int held = (key & (kCtrl | kAlt)) == 0 ? heldCommand(virtualKey(key)) : 0;
+    if (held) return {autoRepeat ? KeyAction::Swallow : KeyAction::Press, held};
+    if (key == kSpace) return {KeyAction::Run, focus.scrubbing ? command::kPlay : command::kScrub};
     const KeyRow* row = findRow(key);
-    if (!row || (row->notInEditBox && focus.inEditBox)) return {};
+    if (!row) return {};
     return {KeyAction::Run, row->command};
 }
 
-KeyCommand keyUpCommand(int key, KeyFocus focus) {
-    if (const int held = heldCommand(key, focus)) return {KeyAction::Release, held};
+KeyCommand keyUpCommand(int key) {
+    if (const int held = heldCommand(virtualKey(key))) return {KeyAction::Release, held};
     return {};
 }
 

@@ -18,12 +18,14 @@ struct KeyCommand {
 };
 
 struct KeyFocus {
-    bool inEditBox = false;  // an edit control has the keyboard focus
+    // An edit box has the keyboard focus and types or edits text with this key: the key is the box's.
+    bool editBoxTakesKey = false;
     bool scrubbing = false;  // the player is scrubbing (Space then plays)
 };
 
 // key is a virtual key of key_codes.h combined with keys::kCtrl, kAlt and kShift.
 KeyCommand keyDownCommand(int key, bool autoRepeat, KeyFocus focus);
-KeyCommand keyUpCommand(int key, KeyFocus focus);
+// The release of a held key ends its cue whatever modifiers are down at the release.
+KeyCommand keyUpCommand(int key);
 
 }  // namespace sondel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/command_ids.h"
+#include "commands/key_codes.h"
 #include "commands/key_table.h"
 #include "commands/menu_tables.h"
 #include "devices/sound_devices.h"
@@ -38,12 +39,18 @@ std::string helpPageAddress(int id) {
 
 MainCommands::MainCommands(Project& project, UndoHistory& history, TimelineControl& timeline, CommandHost& host,
                            Prompts& prompts)
-    : context_{project, history, timeline, host, prompts}, files_(context_), edits_(context_) {}
+    : context_{project, history, timeline, host, prompts}, changes_(context_), files_(context_, changes_),
+      edits_(context_, changes_) {}
 
 void MainCommands::startUp() {
     files_.closeProject();
     files_.newProjectState();
-    context_.takeSnapshot();
+    context_.history.takeSnapshot();
+}
+
+void MainCommands::attachTransport(TransportCommands* transport) {
+    transport_ = transport;
+    changes_.attachTransport(transport);
 }
 
 const std::vector<MainCommands::Handler>& MainCommands::handlers() {
@@ -88,7 +95,6 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kPlay, [](MainCommands& m) { m.transport_->play(); }, true},
         {kScrub, [](MainCommands& m) { m.transport_->scrub(); }, true},
         {kStop, [](MainCommands& m) { m.transport_->stop(); }, true},
-        {kStopPlayer, [](MainCommands& m) { m.transport_->stopPlayer(); }, true},
         {kRecord, [](MainCommands& m) { m.transport_->record(); }, true},
         {kRecordClip, [](MainCommands& m) { m.transport_->record(); }, true},
         {kGoToStart, [](MainCommands& m) { m.transport_->goToStart(); }, true},
@@ -146,22 +152,26 @@ ItemState MainCommands::itemState(int id, const MenuContext& context) const {
     return state;
 }
 
-bool MainCommands::keyDown(int key, bool autoRepeat, bool inEditBox) {
+bool MainCommands::keyDown(int key, bool autoRepeat, bool editBoxTakesKey) {
     const bool scrubbing = transport_ && transport_->player().isScrubbing();
-    const KeyCommand pressed = keyDownCommand(key, autoRepeat, {inEditBox, scrubbing});
+    const KeyCommand pressed = keyDownCommand(key, autoRepeat, {editBoxTakesKey, scrubbing});
     if (pressed.action == KeyAction::None) return false;
     if (pressed.action == KeyAction::Swallow) return isEnabled(pressed.command);
     if (pressed.action == KeyAction::Press) {
         if (!isEnabled(pressed.command)) return false;
+        heldKey_ = keys::virtualKey(key);
         holdCue(pressed.command, true);
         return true;
     }
     return execute(pressed.command);
 }
 
-bool MainCommands::keyUp(int key, bool inEditBox) {
-    const KeyCommand released = keyUpCommand(key, {inEditBox, false});
-    if (released.action != KeyAction::Release || !isEnabled(released.command)) return false;
+// The key that holds a cue ends it when it comes up, whatever modifiers are down then and wherever
+// the focus has gone meanwhile.
+bool MainCommands::keyUp(int key) {
+    const KeyCommand released = keyUpCommand(key);
+    if (released.action != KeyAction::Release || keys::virtualKey(key) != heldKey_) return false;
+    heldKey_ = 0;
     holdCue(released.command, false);
     return true;
 }
@@ -193,46 +203,19 @@ void MainCommands::toggleToolBar() {
 
 void MainCommands::openPage(int id) { context_.host.openWebPage(helpPageAddress(id)); }
 
-void MainCommands::clipMoved() {
-    context_.markModified();
-    context_.takeSnapshot();
-    context_.refresh();
-}
-
-void MainCommands::editFinished() {
-    context_.markModified();
-    context_.takeSnapshot();
-}
-
 void MainCommands::setRecordingDevice() {
     Track* track = context_.project.trackAt(context_.timeline.selectedTrack());
     if (!track) return;
-    RecordInput input = track->recordInput;
-    if (!context_.host.chooseRecordInput(input)) return;
-    // Each recording opens its device from here; a recording already running keeps its device.
-    track->recordInput = input;
-    // The name and line go into the project file and survive a refresh of the header.
-    track->recordDeviceName = inputDeviceName(input.deviceNumber);
-    track->savedInputChannel = input.inputChannel;
-}
-
-void MainCommands::restartingPlayer(const std::function<void()>& change) {
-    const bool wasPlaying = transport_ && transport_->playing();
-    if (transport_) transport_->stopPlayer();
-    change();
-    if (wasPlaying) transport_->play();
-}
-
-void MainCommands::trackMuteChanged() {
-    restartingPlayer([this] { edits_.trackMuteChanged(); });
-}
-
-void MainCommands::trackSoloChanged() {
-    restartingPlayer([this] { edits_.trackSoloChanged(); });
-}
-
-void MainCommands::projectChanged() {
-    restartingPlayer([this] { context_.markModified(); });
+    changes_.apply(Change::TrackRecordInput, [&] {
+        RecordInput input = track->recordInput;
+        if (!context_.host.chooseRecordInput(input)) return false;
+        // Each recording opens its device from here; a recording already running keeps its device.
+        track->recordInput = input;
+        // The name and line go into the project file and survive a refresh of the header.
+        track->recordDeviceName = inputDeviceName(input.deviceNumber);
+        track->savedInputChannel = input.inputChannel;
+        return true;
+    });
 }
 
 void MainCommands::cursorMoved() {

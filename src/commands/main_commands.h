@@ -3,13 +3,13 @@
 // window owns the project, the history and the timeline and implements CommandHost.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/command_context.h"
 #include "commands/edit_commands.h"
 #include "commands/menu_state.h"
+#include "commands/project_changes.h"
 #include "commands/project_commands.h"
 #include "commands/transport_commands.h"
 
@@ -42,12 +42,16 @@ public:
     ItemState itemState(int command, const MenuContext& context) const;
     bool isEnabled(int command) const { return itemState(command, menuContext(MenuKind::MenuBar)).enabled; }
 
-    // The key handler: true when the key was taken.
-    bool keyDown(int key, bool autoRepeat, bool inEditBox);
-    bool keyUp(int key, bool inEditBox);
+    // The key handler: true when the key was taken. editBoxTakesKey: an edit box has the focus and
+    // types or edits text with the key.
+    bool keyDown(int key, bool autoRepeat, bool editBoxTakesKey);
+    bool keyUp(int key);
 
-    // The transport of the window: its commands are enabled once it is attached.
-    void attachTransport(TransportCommands* transport) { transport_ = transport; }
+    // The transport of the window: its commands are enabled once it is attached, and changes of the
+    // project are heard from then on.
+    void attachTransport(TransportCommands* transport);
+    // The one path of every change of the project; the transport places its recordings through it.
+    ProjectChanges& changes() { return changes_; }
     // A held Rewind or Fast Forward button (4008, 4009) went down or came up.
     void holdCue(int command, bool down);
 
@@ -61,16 +65,10 @@ public:
     // The close box: true when the window may close.
     bool mayClose() { return files_.mayClose(); }
 
-    // Messages of the timeline and the track headers.
-    void clipMoved();
-    // PointDragEnded, ClipTrimmed, FadePointAdded.
-    void editFinished();
+    // Messages of the timeline and the track headers: a change a control or gesture has made.
+    void changed(Change change) { changes_.changed(change); }
     void addTrackRequested();
     void deleteClipRequested(const Clip& clip) { edits_.deleteClip(clip); }
-    void trackMuteChanged();
-    void trackSoloChanged();
-    // A track's volume, pan or effect chain changed.
-    void projectChanged();
     // The cursor moved (while playing, playback starts again there) or the selection changed.
     void cursorMoved();
     void selectionChanged() { context_.refresh(); }
@@ -89,13 +87,13 @@ private:
     // The menu's Rewind and Fast Forward: one press and release of the held button.
     void cueStep(int command);
     void setRecordingDevice();
-    // Stops the player around a change of the project and plays again if it was playing.
-    void restartingPlayer(const std::function<void()>& change);
 
     CommandContext context_;
+    ProjectChanges changes_;
     ProjectCommands files_;
     EditCommands edits_;
     TransportCommands* transport_ = nullptr;
+    int heldKey_ = 0;  // the virtual key whose press holds Rewind or Fast Forward, or 0
 };
 
 // The address a Help menu page item opens.

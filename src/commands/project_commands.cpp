@@ -115,7 +115,7 @@ void ProjectCommands::close() {
 // Undo and Redo step only through the document now shown, from the state it started in.
 void ProjectCommands::startHistory() {
     c_.history.clear();
-    c_.takeSnapshot();
+    c_.history.takeSnapshot();
 }
 
 int ProjectCommands::saveTo(const std::string& path) {
@@ -165,19 +165,20 @@ std::string cannotLoadText(const std::string& path) {
 }
 
 bool ProjectCommands::loadClip(const std::string& path) {
-    CountedPrompts prompts(c_.prompts);
-    const int result = c_.host.runJob(kLoadingTrack, [&](Progress& progress) {
-        return loadClipFromFile(c_.project, path, c_.timeline.cursor(), c_.timeline.selectedTrack(), progress,
-                                prompts);
+    bool loaded = false;
+    changes_.apply(Change::ClipLoaded, [&] {
+        CountedPrompts prompts(c_.prompts);
+        const int result = c_.host.runJob(kLoadingTrack, [&](Progress& progress) {
+            return loadClipFromFile(c_.project, path, c_.timeline.cursor(), c_.timeline.selectedTrack(), progress,
+                                    prompts);
+        });
+        // Most readers fail without a word; the user still learns which file could not be loaded.
+        if (result == kJobFailed && prompts.shown() == 0)
+            c_.prompts.message(cannotLoadText(path), kProductName, PromptIcon::Warning);
+        loaded = result == kJobDone;
+        return loaded;
     });
-    // Most readers fail without a word; the user still learns which file could not be loaded.
-    if (result == kJobFailed && prompts.shown() == 0)
-        c_.prompts.message(cannotLoadText(path), kProductName, PromptIcon::Warning);
-    if (result != kJobDone) return false;
-    c_.markModified();
-    c_.refresh();
-    c_.takeSnapshot();
-    return true;
+    return loaded;
 }
 
 void ProjectCommands::loadDemonstration() {

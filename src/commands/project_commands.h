@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "commands/project_changes.h"
 
 namespace sondel {
 
@@ -19,7 +20,7 @@ std::string cannotLoadText(const std::string& path);
 
 class ProjectCommands {
 public:
-    explicit ProjectCommands(CommandContext& context) : c_(context) {}
+    ProjectCommands(CommandContext& context, ProjectChanges& changes) : c_(context), changes_(changes) {}
 
     // Six tracks added with Add Track, modified cleared, the title updated.
     void newProjectState();
@@ -57,6 +58,7 @@ private:
     void startHistory();
 
     CommandContext& c_;
+    ProjectChanges& changes_;
 };
 
 }  // namespace sondel

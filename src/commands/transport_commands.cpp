@@ -64,9 +64,9 @@ struct TransportCommands::Take final : RecorderListener {
     Ending ending = kRunning;
 };
 
-TransportCommands::TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
-                                     UiNotifier& notifier, TransportView& view)
-    : project_(project), undo_(undo), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
+TransportCommands::TransportCommands(Project& project, ProjectChanges& changes, TimelineControl& timeline,
+                                     Prompts& prompts, UiNotifier& notifier, TransportView& view)
+    : project_(project), changes_(changes), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
       player_(notifier), settle_(notifier, [this] { settleTakes(); }) {
     player_.setListener(this, 0);
     const int stored = SettingsStore::getInt(settings::kSection, settings::kMasterVolume, kNoStoredVolume);
@@ -104,12 +104,12 @@ void TransportCommands::stop() {
     playWhenOpened_ = false;
     player_.close();
     if (takes_.empty()) return;
-    project_.modified = true;
-    undo_.takeSnapshot();
-    for (const std::unique_ptr<Take>& take : takes_) take->recorder.stopRecording();
-    for (const std::unique_ptr<Take>& take : takes_) placeRecording(*take);
-    takes_.clear();
-    view_.refreshDisplays();
+    changes_.apply(Change::RecordingPlaced, [this] {
+        for (const std::unique_ptr<Take>& take : takes_) take->recorder.stopRecording();
+        for (const std::unique_ptr<Take>& take : takes_) placeRecording(*take);
+        takes_.clear();
+        return true;
+    });
 }
 
 void TransportCommands::placeRecording(Take& take) {
@@ -197,6 +197,13 @@ void TransportCommands::settleTakes() {
         play();
     }
     for (const auto& [text, icon] : messages) prompts_.message(text, kProductName, icon);
+}
+
+void TransportCommands::hearChange() {
+    if (cueing_ || !player_.isOpen()) return;
+    if (!player_.isScrubbing()) return play();
+    player_.close();
+    scrub();
 }
 
 void TransportCommands::goToStart() {

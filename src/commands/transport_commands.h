@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/project_changes.h"
 #include "commands/timeline_control.h"
 #include "devices/player.h"
 #include "devices/recorder.h"
 #include "project/project.h"
-#include "project/undo_history.h"
 #include "shell/product.h"
 #include "shell/prompts.h"
 
@@ -40,24 +40,21 @@ public:
     virtual void showLevels(const Levels& levels) = 0;
     // The position and selection displays after the cursor moved.
     virtual void refreshPosition() = 0;
-    // Every display after recordings were placed.
-    virtual void refreshDisplays() = 0;
     // The track header that hears track n's recorder, or null.
     virtual RecorderListener* recorderListener(int track) = 0;
 };
 
 class TransportCommands final : private PlayerListener {
 public:
-    TransportCommands(Project& project, UndoHistory& undo, TimelineControl& timeline, Prompts& prompts,
+    // Recordings are placed into the project through changes.
+    TransportCommands(Project& project, ProjectChanges& changes, TimelineControl& timeline, Prompts& prompts,
                       UiNotifier& notifier, TransportView& view);
     ~TransportCommands() override;
 
     void play();
     void scrub();
-    // Stops the player and places what the recorders hold.
+    // Stops the player and places what the recorders hold (Esc, the Stop button and menu item).
     void stop();
-    // The Esc key: stops the player only.
-    void stopPlayer() { player_.close(); }
     void record();
     void goToStart();
     void goToEnd();
@@ -67,6 +64,9 @@ public:
     // value last chosen), and a change of it.
     int masterVolume() const;
     void setMasterVolume(int dB);
+    // The project changed: a running playback or scrub goes on from the cursor over a fresh mix (a
+    // held cue makes its fresh mix when it is let go).
+    void hearChange();
 
     Player& player() { return player_; }
     bool recording() const { return !takes_.empty(); }
@@ -93,7 +93,7 @@ private:
     void onLevels(const Levels& levels, int) override;
 
     Project& project_;
-    UndoHistory& undo_;
+    ProjectChanges& changes_;
     TimelineControl& timeline_;
     Prompts& prompts_;
     UiNotifier& notifier_;

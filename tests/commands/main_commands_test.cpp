@@ -700,10 +700,10 @@ TEST_F(Commands, TimelineMessages) {
     loadClips({tone("a.wav")});
     project_.modified = false;
     int before = history_.current();
-    commands_.clipMoved();
+    commands_.changed(Change::ClipMoved);
     EXPECT_TRUE(project_.modified);
     EXPECT_EQ(history_.current(), ++before);
-    commands_.editFinished();
+    commands_.changed(Change::FadePointMoved);
     EXPECT_EQ(history_.current(), ++before);
     commands_.addTrackRequested();
     EXPECT_EQ(project_.trackCount(), 7);
@@ -739,7 +739,7 @@ TEST_F(Commands, MuteAndSoloOfTheSelectedTrack) {
     EXPECT_EQ(timeline_.selectedClip(), project_.clips[0].get());
     commands_.execute(kRecordMode);
     EXPECT_TRUE(project_.tracks[2]->recordArmed);
-    EXPECT_EQ(timeline_.refreshedTracks.back(), 2);
+    EXPECT_EQ(timeline_.refreshedTracks.size(), 4u * 6u);
 }
 
 TEST_F(Commands, TheEffectsItemOpensTheChainOfTheSelectedTrack) {
@@ -755,7 +755,7 @@ TEST_F(Commands, KeysRunEnabledCommandsOnly) {
     EXPECT_FALSE(commands_.keyDown(keys::kCtrl | 'Z', false, false));  // one snapshot only
     EXPECT_FALSE(commands_.keyDown(keys::kF1 + 8, false, false));      // no player yet
     EXPECT_FALSE(commands_.keyDown(keys::kLeft, true, false));
-    EXPECT_FALSE(commands_.keyUp(keys::kLeft, false));
+    EXPECT_FALSE(commands_.keyUp(keys::kLeft));
     EXPECT_FALSE(commands_.keyDown('A', false, false));
 }
 
@@ -809,7 +809,7 @@ TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
     const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip, kClipManager,
-                         kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub, kStopPlayer,
+                         kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();
     for (const int id : later) {

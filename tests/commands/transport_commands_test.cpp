@@ -30,12 +30,10 @@ public:
     void showTransport(bool, bool, bool) override {}
     void showLevels(const Levels&) override {}
     void refreshPosition() override { cursorShown.push_back(timeline->cursor()); }
-    void refreshDisplays() override { ++displaysRefreshed; }
     RecorderListener* recorderListener(int) override { return &progress; }
 
     const FakeTimeline* timeline = nullptr;
     std::vector<int32_t> cursorShown;
-    int displaysRefreshed = 0;
     RecordProgress progress;
 };
 
@@ -97,9 +95,12 @@ protected:
     UndoHistory undo_{project_};
     FakeTimeline timeline_;
     test::RecordingPrompts prompts_;
+    test::FakeHost host_{prompts_};
+    CommandContext context_{project_, undo_, timeline_, host_, prompts_};
+    ProjectChanges changes_{context_};
     QueuedUiNotifier notifier_;
     FakeView view_;
-    TransportCommands commands_{project_, undo_, timeline_, prompts_, notifier_, view_};
+    TransportCommands commands_{project_, changes_, timeline_, prompts_, notifier_, view_};
 };
 
 class RealTimeTransportThreads : public TransportThreads {
@@ -219,7 +220,7 @@ TEST_F(RealTimeTransportThreads, RecordingOntoAPunchedClipReplacesExactlyTheMark
     commands_.stop();
     EXPECT_FALSE(commands_.recording());
     ASSERT_EQ(project_.clipCount(), 1);
-    EXPECT_EQ(view_.displaysRefreshed, 1);
+    EXPECT_EQ(host_.displays.size(), 1u);
     EXPECT_TRUE(project_.modified);
     // The marks lie 700 ... 1100 ms into the recording and 500 ... 900 ms into the clip's audio.
     const std::string expected = soxJoin("expected.wav", {soxTrim(original, "head.wav", 0, 22050),

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -31,6 +32,7 @@
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
 #include "ui/framework/dialog_window.h"
+#include "ui/framework/edit_keys.h"
 #include "ui/framework/progress_dialog.h"
 #include "ui/framework/shell_open.h"
 #include "ui/framework/show_help.h"
@@ -89,7 +91,8 @@ MainWindow::MainWindow()
     setMouseTracking(true);
     setCentralWidget(buildCentralArea());
     commands_ = std::make_unique<MainCommands>(project_, history_, *timeline_, *this, prompts_);
-    transport_ = std::make_unique<TransportCommands>(project_, history_, *timeline_, prompts_, notifier_, *this);
+    transport_ = std::make_unique<TransportCommands>(project_, commands_->changes(), *timeline_, prompts_, notifier_,
+                                                     *this);
     commands_->attachTransport(transport_.get());
     buildMenus();
     buildToolBar();
@@ -200,14 +203,9 @@ void MainWindow::buildToolBar() {
 
 void MainWindow::connectTimeline() {
     MixWindow* t = timeline_;
-    connect(t, &MixWindow::clipMoved, this, [this] { commands_->clipMoved(); });
-    for (auto signal : {&MixWindow::pointDragEnded, &MixWindow::clipTrimmed, &MixWindow::fadePointAdded})
-        connect(t, signal, this, [this] { commands_->editFinished(); });
+    connect(t, &MixWindow::projectChanged, this, [this](Change change) { commands_->changed(change); });
     connect(t, &MixWindow::addTrackRequest, this, [this] { commands_->addTrackRequested(); });
     connect(t, &MixWindow::deleteClipRequest, this, [this](Clip* clip) { commands_->deleteClipRequested(*clip); });
-    connect(t, &MixWindow::trackMuteChanged, this, [this] { commands_->trackMuteChanged(); });
-    connect(t, &MixWindow::trackSoloChanged, this, [this] { commands_->trackSoloChanged(); });
-    connect(t, &MixWindow::projectChanged, this, [this] { commands_->projectChanged(); });
     connect(t, &MixWindow::cursorMoved, this, [this] { commands_->cursorMoved(); });
     connect(t, &MixWindow::selectionChanged, this, [this] { commands_->selectionChanged(); });
     connect(t, &MixWindow::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
@@ -277,9 +275,12 @@ void MainWindow::refreshAfterStart() {
     commands_->refresh();
 }
 
-// Keys reach the key table before the focused control; Space, Home and End in an edit box stay there.
+// Keys reach the key table before the focused control, except those an edit box with the focus types
+// or edits text with; the wheel over the timeline scrolls its rows unless the control under it has the
+// focus.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) return handleKey(watched, event);
+    if (event->type() == QEvent::Wheel) return handleWheel(watched, static_cast<QWheelEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -292,11 +293,20 @@ bool MainWindow::handleKey(QObject* watched, QEvent* event) {
     if ((flags & 0xFFFF) == 0) return false;
     // Keys reach the window only when no job or dialog runs; the command they start may open one.
     const CommandQueue::Running running(queue_);
-    if (event->type() == QEvent::KeyPress) return commands_->keyDown(flags, key->isAutoRepeat(), focusInEditBox());
-    return !key->isAutoRepeat() && commands_->keyUp(flags, focusInEditBox());
+    if (event->type() == QEvent::KeyPress) return commands_->keyDown(flags, key->isAutoRepeat(), editBoxTakes(*key));
+    return !key->isAutoRepeat() && commands_->keyUp(flags);
 }
 
-bool MainWindow::focusInEditBox() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }
+bool MainWindow::editBoxTakes(const QKeyEvent& key) const {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget()) && typesOrEditsText(key);
+}
+
+bool MainWindow::handleWheel(QObject* watched, QWheelEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !timeline_->isAncestorOf(widget) || widget->hasFocus()) return false;
+    timeline_->wheel(event->angleDelta().y());
+    return true;
+}
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -381,8 +391,6 @@ void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing
 void MainWindow::showLevels(const Levels& levels) { panel_->meter()->setLevels(levelBytes(levels)); }
 
 void MainWindow::refreshPosition() { commands_->refresh(); }
-
-void MainWindow::refreshDisplays() { commands_->refresh(); }
 
 RecorderListener* MainWindow::recorderListener(int track) {
     if (track < 0) return nullptr;

@@ -66,7 +66,6 @@ public:
     void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
     void showLevels(const Levels& levels) override;
     void refreshPosition() override;
-    void refreshDisplays() override;
     RecorderListener* recorderListener(int track) override;
 
     // ArgumentReceiver
@@ -95,7 +94,9 @@ private:
     void runCommand(int command);
     void panelButton(int id, int code);
     bool handleKey(QObject* watched, QEvent* event);
-    bool focusInEditBox() const;
+    // An edit box has the focus and types or edits text with the key.
+    bool editBoxTakes(const QKeyEvent& key) const;
+    bool handleWheel(QObject* watched, QWheelEvent* event);
     void setHorizontalBar(int position, int page);
     void setVerticalBar(int position, int page);
     void refreshAfterStart();

@@ -136,7 +136,7 @@ void ClipWindow::toggleLock() {
     clip_.locked = !clip_.locked;
     refreshLockButton();
     lockButton_->setToolTip(clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
-    emit mixWindow_.projectChanged();
+    emit mixWindow_.projectChanged(Change::ClipLocked);
 }
 
 void ClipWindow::refreshLockButton() {
@@ -457,8 +457,7 @@ void ClipWindow::beginSelection(int x, int y) {
     if (!onEnvelopeLine(frame, clip_.fadePoints, x, y)) return;
     addEnvelopePoint(frame, clip_.fadePoints, x, y);
     update();
-    emit mixWindow_.projectChanged();
-    emit mixWindow_.fadePointAdded();
+    emit mixWindow_.projectChanged(Change::FadePointAdded);
 }
 
 void ClipWindow::extendSelection(int x) {
@@ -508,7 +507,6 @@ void ClipWindow::endPointDrag() {
     hoverPointIndex_ = -1;
     hoverPoint_ = false;
     draggingPoint_ = false;
-    emit mixWindow_.projectChanged();
     mixWindow_.pointDragEnd();
 }
 
@@ -517,7 +515,6 @@ bool ClipWindow::addPointAtContextPoint() {
     if (!rect().contains(at)) return false;
     addEnvelopePoint(envelopeFrame(), clip_.fadePoints, at.x(), at.y());
     update();
-    emit mixWindow_.projectChanged();
     return true;
 }
 
@@ -527,7 +524,6 @@ bool ClipWindow::deleteHoveredPoint() {
     sortFadePoints(clip_.fadePoints);
     clearPointHover();
     update(QRect(0, kCaptionHeight, width(), height() - kCaptionHeight));
-    emit mixWindow_.projectChanged();
     return true;
 }
 
@@ -540,7 +536,6 @@ bool ClipWindow::editHoveredPoint() {
     FadePointDialog dialog(clip_, point, window());
     if (!dialog.showModal()) return false;
     update();
-    emit mixWindow_.projectChanged();
     return !(point == before);
 }
 
@@ -575,7 +570,7 @@ void ClipWindow::finishTrim(int x) {
     dropPeaks();
     update();
     QMetaObject::invokeMethod(&mixWindow_, [w = &mixWindow_] { w->relayout(true); }, Qt::QueuedConnection);
-    emit mixWindow_.clipTrimmed();
+    emit mixWindow_.projectChanged(Change::ClipTrimmed);
 }
 
 }  // namespace sondel::ui

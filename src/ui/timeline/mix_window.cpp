@@ -195,22 +195,7 @@ void MixWindow::addTrackHeader(Track& track) {
 }
 
 void MixWindow::connectHeader(TrackHeader* header) {
-    connect(header, &TrackHeader::switchesToggled, this,
-            [this, header](bool mute, bool solo) { switchesToggled(header, mute, solo); });
-    connect(header, &TrackHeader::projectChanged, this, &MixWindow::projectChanged);
-    connect(header, &TrackHeader::recordLevelChanged, this, [this, header] { emit recordLevelChanged(headerIndex(header)); });
-}
-
-int MixWindow::headerIndex(const TrackHeader* header) const {
-    const auto at = std::find(trackHeaders_.begin(), trackHeaders_.end(), header);
-    return static_cast<int>(at - trackHeaders_.begin());
-}
-
-void MixWindow::switchesToggled(const TrackHeader* header, bool mute, bool solo) {
-    for (int i = 0; i < trackCount(); ++i) refreshTrack(i);
-    const int index = headerIndex(header);
-    if (mute) emit trackMuteChanged(index);
-    if (solo) emit trackSoloChanged(index);
+    connect(header, &TrackHeader::changed, this, &MixWindow::projectChanged);
 }
 
 void MixWindow::refreshTrack(int index) {
@@ -503,13 +488,12 @@ void MixWindow::finishClipMove() {
     const Clip& clip = lead.clip();
     for (ClipWindow* w : clipWindows_)
         if (w == &lead || w->multiSelected()) linkToTrack(*w);
-    if (trackHeaderAt(clip.trackNumber)) emit projectChanged();
     const DropResult drop = dropClip(geometry_, clip.start, clipLength(clip), lead.width(), clip.trackNumber);
     if (drop.mixLength) setMixLength(*drop.mixLength);
     placeClipWindows();
     for (ClipWindow* w : clipWindows_)
         if (w->multiSelected()) w->update();
-    emit clipMoved();
+    emit projectChanged(Change::ClipMoved);
     if (drop.addTrack) emit addTrackRequest();
 }
 
@@ -556,7 +540,7 @@ bool MixWindow::tipShown() const { return tip_ && tip_->isVisible(); }
 void MixWindow::pointDragEnd() {
     hideTip();
     movingClip_ = false;
-    emit pointDragEnded();
+    emit projectChanged(Change::FadePointMoved);
 }
 
 void MixWindow::showMessage(const std::string& text, const std::string& title) {

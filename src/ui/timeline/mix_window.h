@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/project_changes.h"
 #include "commands/timeline_control.h"
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
@@ -118,19 +119,14 @@ public:
     void pointDragEnd();
 
 signals:
-    void trackMuteChanged(int track);
-    void trackSoloChanged(int track);
-    // The record level of a track's header moved (the track's recordLevel holds it).
-    void recordLevelChanged(int track);
-    void projectChanged();
+    // A header's control or a gesture in the timeline changed the project; the one path of the main
+    // window takes it from here.
+    void projectChanged(sondel::Change change);
     void deleteClipRequest(Clip* clip);
     void clipSelectionChanged();
-    void clipMoved();
-    void pointDragEnded();
     void reloadClipRequest(Clip* clip);
+    // A clip was dropped beyond the last track (after its move was told).
     void addTrackRequest();
-    void clipTrimmed();
-    void fadePointAdded();
     void cursorMoved();       // code 2
     void selectionChanged();  // code 8
     // A right click: the main window opens menu 2 at this screen position.
@@ -153,10 +149,6 @@ protected:
 
 private:
     void connectHeader(TrackHeader* header);
-    // The position of a header in the list, which is its track's number.
-    int headerIndex(const TrackHeader* header) const;
-    // After a header's toggle: every row shows the switches the solo rule left, then the change is told.
-    void switchesToggled(const TrackHeader* header, bool mute, bool solo);
     void paintRows(QPainter& painter, const QRect& rect);
     void placeHeaders();
     void placeClipWindows();

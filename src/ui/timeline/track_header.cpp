@@ -88,7 +88,7 @@ TrackHeader::TrackHeader(Track& track, Project* project, QWidget* parent)
     effectsDialog_ = new EffectChainDialog(this);
     connect(effectsDialog_, &EffectChainDialog::chainChanged, this, [this] {
         refreshSwitches();
-        emit projectChanged();
+        emit changed(Change::TrackEffects);
     });
     showLevelPair();
     recordLevel_->setLevel(0);
@@ -196,7 +196,7 @@ void TrackHeader::storeLevels() {
     const LevelPair levels = levelsFromVolumePan(volume_->getLevel(), pan_->value());
     track_.levelLeft = levels.left;
     track_.levelRight = levels.right;
-    emit projectChanged();
+    emit changed(Change::TrackLevels);
 }
 
 void TrackHeader::panMoved(int value) { QToolTip::showText(QCursor::pos(), QString::number(value), pan_); }
@@ -205,10 +205,13 @@ void TrackHeader::recordLevelEdited() {
     track_.recordLevel = static_cast<Level>(recordLevel_->getLevel());
     applyInputLine(inputDeviceNumber(track_.recordInput.deviceNumber), track_.recordInput.inputChannel - 1,
                    track_.recordLevel);
-    emit recordLevelChanged();
+    emit changed(Change::TrackRecordInput);
 }
 
-void TrackHeader::nameEdited(const QString& text) { track_.name = cutUtf8(text.toStdString()); }
+void TrackHeader::nameEdited(const QString& text) {
+    track_.name = cutUtf8(text.toStdString());
+    emit changed(Change::TrackName);
+}
 
 void TrackHeader::refreshFromTrack() {
     name_->setText(QString::fromStdString(track_.name));
@@ -238,20 +241,27 @@ void TrackHeader::refreshSwitches() {
 }
 
 void TrackHeader::toggleMute() {
-    const SwitchChanges changes = project_ ? sondel::toggleMute(*project_, track_) : sondel::toggleMute(track_);
+    if (project_)
+        sondel::toggleMute(*project_, track_);
+    else
+        sondel::toggleMute(track_);
     refreshSwitches();
-    emit switchesToggled(changes.mute, changes.solo);
+    emit changed(Change::TrackSwitches);
 }
 
 void TrackHeader::toggleSolo() {
-    const SwitchChanges changes = project_ ? sondel::toggleSolo(*project_, track_) : sondel::toggleSolo(track_);
+    if (project_)
+        sondel::toggleSolo(*project_, track_);
+    else
+        sondel::toggleSolo(track_);
     refreshSwitches();
-    emit switchesToggled(changes.mute, changes.solo);
+    emit changed(Change::TrackSwitches);
 }
 
 void TrackHeader::toggleRecordArm() {
     track_.recordArmed = !track_.recordArmed;
     refreshSwitches();
+    emit changed(Change::TrackRecordArm);
 }
 
 void TrackHeader::openEffects() {

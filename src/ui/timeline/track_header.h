@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "commands/project_changes.h"
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
 
@@ -55,11 +56,8 @@ public:
     void clearLevels();
 
 signals:
-    // A toggle turned these switches over (the solo rule has been applied).
-    void switchesToggled(bool mute, bool solo);
-    // The volume or the pan changed the track's levels, or its effect chain changed.
-    void projectChanged();
-    void recordLevelChanged();
+    // A control wrote a value into the track (a toggle has applied the solo rule already).
+    void changed(sondel::Change change);
 
 protected:
     void paint(QPainter& painter, const QRect& rect) override;

@@ -9,15 +9,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "commands/menu_tables.h"
 #include "test_support.h"
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/control_panel.h"
+#include "ui/timeline/clip_window.h"
 #include "ui/timeline/mix_window.h"
+#include "ui/timeline/track_header.h"
+#include "ui/timeline/track_header_layout.h"
 
 namespace sondel::ui {
 namespace {
@@ -147,6 +153,81 @@ TEST_F(MainWindowTest, CancelInTheSavePromptKeepsTheWindowAndTheProject) {
     EXPECT_EQ(asked, "The current project has been changed. Do you want to save the changes?");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.project().trackCount(), 7);
+}
+
+// Types text as a user does: capitals with Shift held.
+void typeAsUser(QWidget* box, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(box, c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+TEST_F(MainWindowTest, KeysThatTypeOrEditBelongToTheTrackNameBox) {
+    if (!sondel::test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
+    window.handleArguments({"sondel", tone("clip.wav")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() == 1; }));
+    const Clip& clip = *window.project().clips.front();
+    MixWindow& timeline = window.timeline();
+    timeline.selectTrack(1);  // an empty track: Delete Track would go without a question
+    auto* name = timeline.trackHeaderAt(0)->findChild<QLineEdit*>(QStringLiteral("id%1").arg(kNameEditId));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);  // the box's text, not every clip
+    EXPECT_EQ(name->selectedText(), "Untitled Track");
+    EXPECT_FALSE(timeline.findClipWindow(clip)->multiSelected());
+    typeAsUser(name, "ABBA Final IO");
+    EXPECT_EQ(name->text(), "ABBA Final IO");
+    EXPECT_EQ(window.project().tracks[0]->name, "ABBA Final IO");
+    EXPECT_FALSE(clip.punchInSet || clip.punchOutSet);
+    EXPECT_FALSE(timeline.findClipWindow(clip)->multiSelected());
+    QTest::keyClick(name, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(name, Qt::Key_Delete, Qt::ShiftModifier);  // the box's cut, not Delete Track
+    EXPECT_EQ(window.project().trackCount(), 6);
+    EXPECT_EQ(name->text(), "");
+
+    // Keys that neither type nor edit are still the window's.
+    QTest::keyClick(name, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(window.project().trackCount(), 7);
+    // Outside the box, the same letters with Shift are the key table's again.
+    timeline.setFocus();
+    QTest::keyClick(&timeline, Qt::Key_I, Qt::ShiftModifier);
+    EXPECT_TRUE(clip.punchInSet);
+}
+
+// One notch of the wheel over a widget, as the system delivers it.
+void wheelOver(QWidget* widget, int delta) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MainWindowTest, TheWheelOverAHeadersSlidersScrollsTheRowsUnlessTheSliderHasTheFocus) {
+    MixWindow& timeline = window.timeline();
+    TrackHeader* header = timeline.trackHeaderAt(0);
+    auto* pan = header->findChild<QSlider*>(QStringLiteral("id%1").arg(kPanBarId));
+    QWidget* volume = header->findChild<QWidget*>(QStringLiteral("id%1").arg(kVolumeEditId));
+    ASSERT_GT(timeline.totalHeight(), timeline.height());  // there are rows to scroll to
+    for (QWidget* slider : {static_cast<QWidget*>(pan), volume}) {
+        const int top = header->y();
+        wheelOver(slider, -120);
+        EXPECT_LT(header->y(), top) << slider->objectName().toStdString();
+        wheelOver(slider, 120);
+        EXPECT_EQ(header->y(), top);
+    }
+    EXPECT_EQ(pan->value(), 50);
+    EXPECT_EQ(window.project().tracks[0]->levelLeft, 0);
+    EXPECT_EQ(window.project().tracks[0]->levelRight, 0);
+    EXPECT_FALSE(window.project().modified);
+
+    pan->setFocus();
+    const int top = header->y();
+    wheelOver(pan, -120);
+    EXPECT_EQ(header->y(), top);
+    EXPECT_NE(pan->value(), 50);
+    EXPECT_TRUE(window.project().modified);
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ protected:
 
 TEST_F(NestedLoops, AFileForwardedDuringASaveWaitsAndLeavesTheProjectModified) {
     window.handleArguments({"sondel", tone("a.wav"), tone("b.wav"), tone("c.wav")});
-    ASSERT_EQ(names(), (Names{"a", "b", "c"}));
+    // A command line waits behind the start-up refresh when a load outlasts its timer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == Names{"a", "b", "c"}; }));
     const std::string saved = (dir / "p.sdpr").string();
     window.project().path = saved;
     SendResult sent = SendResult::Failed;
@@ -149,6 +150,7 @@ TEST_F(NestedLoops, AFileForwardedDuringASaveWaitsAndLeavesTheProjectModified) {
 
 TEST_F(NestedLoops, TheCloseBoxDuringASaveClosesOnceTheSaveIsDone) {
     window.handleArguments({"sondel", tone("a.wav")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() == 1; }));
     window.project().path = (dir / "p.sdpr").string();
     bool shownAfterClose = false;
     whenJob(window, [&] {
@@ -182,6 +184,7 @@ class ForwardedInside : public NestedLoops, public ::testing::WithParamInterface
 
 TEST_P(ForwardedInside, WaitsUntilTheLoopHasEndedThenRunsInOrder) {
     window.handleArguments({"sondel", tone("a.wav")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() == 1; }));
     window.timeline().selectClip(window.project().clips.front().get(), true);
     const std::string other = otherProject();
     const std::string late = tone("late.wav");

@@ -21,6 +21,7 @@
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/control_panel.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/menu_driver.h"
 #include "ui/timeline/mix_window.h"
 #include "ui/timeline/track_header.h"
 
@@ -51,14 +52,7 @@ protected:
                         startMs, track);
     }
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kMostWaitMs); }
-    // Opens the menu that holds the command and runs its item, as a click would.
-    void runMenuItem(int id) {
-        auto* item = window->findChild<QAction*>(QStringLiteral("id%1").arg(id));
-        for (QMenu* menu : window->findChildren<QMenu*>())
-            if (menu->actions().contains(item)) emit menu->aboutToShow();
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-    }
+    void runMenuItem(int id) { test::runMenuItem(*window, id); }
 
     sondel::test::VirtualSession session;
     std::unique_ptr<MainWindow> window;
@@ -161,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(Cues, HeldCueTransport,
                                            HeldCue{"F8", 0, Qt::Key_F8, 2200, 3000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hold Left, press Ctrl or Alt, let go of Left: the cue ends with the key whatever else is down.
+TEST_F(WindowTransport, LettingGoOfTheHeldKeyEndsTheCueWithAnotherModifierDown) {
+    addTone("tone.wav", "5", 0, 0);
+    const std::pair<Qt::Key, Qt::KeyboardModifier> held[] = {{Qt::Key_Control, Qt::ControlModifier},
+                                                              {Qt::Key_Alt, Qt::AltModifier}};
+    for (const auto& [key, modifier] : held) {
+        window->timeline().setCursor(2000);
+        QTest::keyPress(keys(), Qt::Key_Left);
+        ASSERT_TRUE(player().isOpen());
+        QTest::keyPress(keys(), key, modifier);
+        QTest::keyRelease(keys(), Qt::Key_Left, modifier);
+        EXPECT_FALSE(player().isOpen()) << modifier;
+        QTest::keyRelease(keys(), key);
+    }
+}
+
 TEST_F(WindowTransport, EndAndHomeMoveTheStoppedCursorAndTheMenuRewindStepsOnce) {
     QTest::keyClick(keys(), Qt::Key_End);
     EXPECT_EQ(window->timeline().cursor(), 5000);
@@ -178,7 +188,7 @@ TEST_F(WindowTransport, AChangeOfTheProjectMarksItAndPlaysAgainOnlyIfItWasPlayin
     for (const bool playing : {false, true}) {
         if (playing) QTest::keyClick(keys(), Qt::Key_F9);
         window->project().modified = false;
-        emit window->timeline().trackHeaderAt(0)->projectChanged();
+        emit window->timeline().trackHeaderAt(0)->changed(Change::TrackLevels);
         EXPECT_TRUE(window->project().modified) << playing;
         EXPECT_EQ(player().isOpen(), playing);
     }
@@ -193,7 +203,7 @@ TEST_F(WindowTransport, OpeningAProjectLeavesItUnmodified) {
     const std::string project = session.path("project.sdpr");
     ASSERT_EQ(sondel::test::run({SONDELCTL_PATH, "project", "build", session.path("project.json"), project}).exitCode, 0);
     window->handleArguments({"sondel", project});
-    ASSERT_EQ(window->project().clipCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->project().clipCount() == 1; }));
     EXPECT_FALSE(window->project().modified);
 }
 
@@ -308,12 +318,13 @@ TEST_F(RecordingWindow, RecordThenStopAddsTheRecordedSignalAsAnUntitledClip) {
     EXPECT_NE(window->timeline().findClipWindow(*window->project().clips.front()), nullptr);
 }
 
-TEST_F(RecordingWindow, EscStopsThePlayerButKeepsRecording) {
+// Esc is the key the Transport menu shows for Stop, and it stops as Stop does: the take ends and is placed.
+TEST_F(RecordingWindow, EscStopsTheRecordingAsItsMenuItemSays) {
     recordABlock();
     QTest::keyClick(keys(), Qt::Key_Escape);
-    EXPECT_TRUE(window->transport().recording());
-    EXPECT_EQ(window->project().clipCount(), 0);
-    runMenuItem(command::kStop);
+    EXPECT_FALSE(window->transport().recording());
+    EXPECT_FALSE(player().isOpen());
+    EXPECT_FALSE(header()->recordFlashing());
     expectTheRecordedClip();
 }
 

@@ -132,7 +132,7 @@ class ClipWindowTrim : public ClipWindowTest, public ::testing::WithParamInterfa
 TEST_P(ClipWindowTrim, AnEdgeDraggedInsideCutsTheAudioAndKeepsTheStart) {
     const TrimCase& c = GetParam();
     tone->fadePoints = {{FadePoint::kVolume, 1500, -6, -6}};
-    QSignalSpy trimmed(&timeline.mix, &MixWindow::clipTrimmed);
+    QSignalSpy changes(&timeline.mix, &MixWindow::projectChanged);
     hoverAt(c.press);
     QTest::mousePress(&window(), Qt::LeftButton, {}, c.press);
     QTest::mouseMove(&window(), c.release);
@@ -148,7 +148,8 @@ TEST_P(ClipWindowTrim, AnEdgeDraggedInsideCutsTheAudioAndKeepsTheStart) {
     EXPECT_EQ(tone->audio.totalFrames(), c.framesLeft);
     EXPECT_EQ(tone->start, 1000);
     EXPECT_EQ(tone->fadePoints[0].time, 1500);
-    EXPECT_EQ(trimmed.count(), 1);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<Change>(), Change::ClipTrimmed);
     QCoreApplication::processEvents();
     EXPECT_EQ(window().width(), c.widthAfter);
     EXPECT_EQ(window().peakCache().size(), static_cast<size_t>(c.widthAfter - 6));
@@ -174,7 +175,7 @@ public:
 };
 
 TEST_F(ClipWindowTest, ARefusedOrOutsideTrimChangesNothing) {
-    QSignalSpy trimmed(&timeline.mix, &MixWindow::clipTrimmed);
+    QSignalSpy changes(&timeline.mix, &MixWindow::projectChanged);
     RecordingPrompts no(false);
     timeline.mix.setPrompts(&no);
     drag({1, 80}, {128, 80});
@@ -183,7 +184,7 @@ TEST_F(ClipWindowTest, ARefusedOrOutsideTrimChangesNothing) {
     drag({1, 80}, {1, 80});
     EXPECT_EQ(no.shown.size(), 1u);
     EXPECT_EQ(tone->audio.totalFrames(), 88200);
-    EXPECT_EQ(trimmed.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(ClipWindowTest, TheTrimQuestionCanBeTurnedOff) {
@@ -206,15 +207,15 @@ TEST_F(ClipWindowTest, TheLockButtonKeepsTheClipInPlace) {
     EXPECT_TRUE(tone->locked);
     EXPECT_TRUE(lock->pressedLook());
     EXPECT_EQ(lock->toolTip(), "Unlock");
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<Change>(), Change::ClipLocked);
 
-    QSignalSpy moved(&timeline.mix, &MixWindow::clipMoved);
     drag({103, 5}, {180, 8});
     drag({103, 5}, {180, 8});
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "This clip has been locked. Please unlock before moving it.");
     EXPECT_EQ(tone->start, 1000);
-    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(changed.count(), 1);  // no move
 
     QTest::mouseClick(lock, Qt::LeftButton);
     EXPECT_FALSE(tone->locked);
@@ -252,16 +253,15 @@ TEST_F(ClipWindowTest, CloseAndReloadButtonsAskTheMainWindow) {
 }
 
 TEST_F(ClipWindowTest, AClickOnTheLineAddsAPointAndAClickBesideItOnlySelects) {
-    QSignalSpy added(&timeline.mix, &MixWindow::fadePointAdded);
     QSignalSpy changed(&timeline.mix, &MixWindow::projectChanged);
     click({101, 90});  // 9 pixels below the line
     EXPECT_TRUE(tone->fadePoints.empty());
-    EXPECT_EQ(added.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
     click({101, 83});
     ASSERT_EQ(tone->fadePoints.size(), 1u);
     EXPECT_EQ(tone->fadePoints[0], (FadePoint{FadePoint::kVolume, 784, 0, 0}));
-    EXPECT_EQ(added.count(), 1);
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<Change>(), Change::FadePointAdded);
     EXPECT_EQ(timeline.mix.cursor(), 1784);  // the press set the cursor too
 
     setPanView(true);
@@ -309,7 +309,7 @@ TEST_P(ClipWindowPointDrag, MovesThePointWithinTheWaveArea) {
     setPanView(c.panView);
     FadePoint start{c.panView ? FadePoint::kPan : FadePoint::kVolume, 784, 0, 0};
     tone->fadePoints = {start, {FadePoint::kVolume, 1584, -6, -6}};  // the second at x 201, y 113
-    QSignalSpy ended(&timeline.mix, &MixWindow::pointDragEnded);
+    QSignalSpy ended(&timeline.mix, &MixWindow::projectChanged);
     hoverAt({101, 81});
     QTest::mousePress(&window(), Qt::LeftButton, {}, {101, 81});
     EXPECT_EQ(timeline.mix.selectedClip(), tone);
@@ -317,7 +317,8 @@ TEST_P(ClipWindowPointDrag, MovesThePointWithinTheWaveArea) {
     EXPECT_EQ(timeline.mix.tipText(), c.tip);
     QTest::mouseRelease(&window(), Qt::LeftButton, {}, c.to);
     EXPECT_NE(std::find(tone->fadePoints.begin(), tone->fadePoints.end(), c.result), tone->fadePoints.end());
-    EXPECT_EQ(ended.count(), 1);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0][0].value<Change>(), Change::FadePointMoved);
     EXPECT_FALSE(timeline.mix.tipShown());
     EXPECT_EQ(window().hoverPointIndex(), -1);
 }

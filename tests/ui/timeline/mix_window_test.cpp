@@ -159,7 +159,6 @@ TEST_F(MixWindowTest, AClickWithoutDragSetsOnlyTheCursor) {
 
 TEST_F(MixWindowTest, MovingAClipChangesItsTimeAndTrack) {
     QSignalSpy clipSelectionChanged(&mix, &MixWindow::clipSelectionChanged);
-    QSignalSpy clipMoved(&mix, &MixWindow::clipMoved);
     QSignalSpy projectChanged(&mix, &MixWindow::projectChanged);
     QSignalSpy addTrackRequest(&mix, &MixWindow::addTrackRequest);
     project.tracks[2]->mute = true;
@@ -175,8 +174,8 @@ TEST_F(MixWindowTest, MovingAClipChangesItsTimeAndTrack) {
     EXPECT_EQ(drums->punchIn, 4500);
     EXPECT_EQ(drums->trackEffects, &project.tracks[2]->effects);
     EXPECT_TRUE(windowOf(*drums).mutedTrack());
-    EXPECT_EQ(clipMoved.count(), 1);
-    EXPECT_EQ(projectChanged.count(), 1);
+    ASSERT_EQ(projectChanged.count(), 1);  // one move, told once
+    EXPECT_EQ(projectChanged[0][0].value<Change>(), Change::ClipMoved);
     EXPECT_EQ(addTrackRequest.count(), 0);
     EXPECT_FALSE(mix.movingClip());
     EXPECT_EQ(windowOf(*drums).geometry(), QRect(677, 301, 256, 148));
@@ -235,7 +234,7 @@ TEST_F(MixWindowTest, GroupedClipsMoveTogether) {
 TEST_F(MixWindowTest, ALockedClipStaysAndSaysSo) {
     test::RecordingPrompts prompts;
     mix.setPrompts(&prompts);
-    QSignalSpy clipMoved(&mix, &MixWindow::clipMoved);
+    QSignalSpy changes(&mix, &MixWindow::projectChanged);
     drums->locked = true;
     ClipWindow& w = windowOf(*drums);
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(103, 5));
@@ -248,7 +247,7 @@ TEST_F(MixWindowTest, ALockedClipStaysAndSaysSo) {
     EXPECT_EQ(prompts.shown[0].title, "Sondel");
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(drums->start, 1000);
-    EXPECT_EQ(clipMoved.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(w.geometry(), QRect(302, 1, 256, 148));
 }
 

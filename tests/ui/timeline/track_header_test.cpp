@@ -123,16 +123,15 @@ TEST_F(TrackHeaderTest, ThePanIsTakenWhenADragEndsAndKeepsTheVolume) {
     EXPECT_EQ(control<LDBEdit>(0, kVolumeEditId)->getLevel(), -10);
 }
 
+// The other rows and the clips' shading show the switches once the main window's path has the change.
 TEST_F(TrackHeaderTest, MuteAndSoloFollowTheSoloRuleAtOnce) {
-    QSignalSpy muted(&mix, &MixWindow::trackMuteChanged);
-    QSignalSpy soloed(&mix, &MixWindow::trackSoloChanged);
+    QSignalSpy changes(&mix, &MixWindow::projectChanged);
 
     click(1, kMuteButtonId);
     EXPECT_TRUE(project.tracks[1]->mute);
-    ASSERT_EQ(muted.count(), 1);
-    EXPECT_EQ(muted[0][0].toInt(), 1);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<Change>(), Change::TrackSwitches);
     EXPECT_TRUE(control<IconButton>(1, kMuteButtonId)->pressedLook());
-    EXPECT_TRUE(mix.findClipWindow(*project.clips[1])->mutedTrack());
     auto heard = slotSamples();
     EXPECT_EQ(heard[0][0], kSample);
     EXPECT_EQ(heard[1][0], 0);  // the muted track's clip is absent
@@ -141,23 +140,20 @@ TEST_F(TrackHeaderTest, MuteAndSoloFollowTheSoloRuleAtOnce) {
     click(2, kSoloButtonId);
     EXPECT_TRUE(project.tracks[2]->solo);
     EXPECT_TRUE(project.tracks[0]->mute && project.tracks[0]->mutedBySolo);
-    EXPECT_TRUE(control<IconButton>(0, kMuteButtonId)->pressedLook());
-    ASSERT_EQ(soloed.count(), 1);
-    EXPECT_EQ(soloed[0][0].toInt(), 2);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[1][0].value<Change>(), Change::TrackSwitches);
     heard = slotSamples();
     EXPECT_EQ(heard[0][0], 0);
     EXPECT_EQ(heard[1][0], 0);
     EXPECT_EQ(heard[2][0], kSample);
 
-    // Solo on the muted track turns its mute off and reports both.
-    muted.clear();
-    soloed.clear();
+    // Solo on the muted track turns its mute off: one change of the switches.
+    changes.clear();
     click(1, kSoloButtonId);
     EXPECT_TRUE(project.tracks[1]->solo);
     EXPECT_FALSE(project.tracks[1]->mute);
     EXPECT_FALSE(control<IconButton>(1, kMuteButtonId)->pressedLook());
-    EXPECT_EQ(muted.count(), 1);
-    EXPECT_EQ(soloed.count(), 1);
+    EXPECT_EQ(changes.count(), 1);
     heard = slotSamples();
     EXPECT_EQ(heard[1][0], kSample);
     EXPECT_EQ(heard[2][0], kSample);
@@ -168,14 +164,14 @@ TEST_F(TrackHeaderTest, MuteAndSoloFollowTheSoloRuleAtOnce) {
     EXPECT_FALSE(project.tracks[2]->solo);
 }
 
-TEST_F(TrackHeaderTest, AfterATrackIsDeletedAHeaderReportsItsOwnPosition) {
-    QSignalSpy muted(&mix, &MixWindow::trackMuteChanged);
+TEST_F(TrackHeaderTest, AfterATrackIsDeletedAHeaderMutesItsOwnTrack) {
+    QSignalSpy changes(&mix, &MixWindow::projectChanged);
     project.removeTrack(0);
     ASSERT_EQ(header(1).objectName(), "id502");
     click(1, kMuteButtonId);
-    ASSERT_EQ(muted.count(), 1);
-    EXPECT_EQ(muted[0][0].toInt(), 1);
+    ASSERT_EQ(changes.count(), 1);
     EXPECT_TRUE(project.tracks[1]->mute);
+    EXPECT_FALSE(project.tracks[0]->mute);
 }
 
 TEST_F(TrackHeaderTest, StoredValuesShowOnRebuildWithoutReportingChanges) {
@@ -187,7 +183,7 @@ TEST_F(TrackHeaderTest, StoredValuesShowOnRebuildWithoutReportingChanges) {
     t.mute = true;
     t.recordArmed = true;
     project.addTrack();  // a new track: named, shown with the defaults
-    QSignalSpy muted(&mix, &MixWindow::trackMuteChanged);
+    QSignalSpy changes(&mix, &MixWindow::projectChanged);
     mix.rebuildWindows(project);
 
     EXPECT_EQ(control<QLineEdit>(2, kNameEditId)->text(), "Voice");
@@ -197,28 +193,30 @@ TEST_F(TrackHeaderTest, StoredValuesShowOnRebuildWithoutReportingChanges) {
     EXPECT_TRUE(control<IconButton>(2, kMuteButtonId)->pressedLook());
     EXPECT_TRUE(control<IconButton>(2, kRecordButtonId)->pressedLook());
     EXPECT_EQ(header(2).recordIcon(), kRecordOnIcon);
-    EXPECT_EQ(muted.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(project.tracks[3]->name, "Untitled Track");
     EXPECT_EQ(control<QLineEdit>(3, kNameEditId)->text(), "Untitled Track");
     EXPECT_EQ(control<LDBEdit>(3, kRecordLevelEditId)->getLevel(), 0);
 }
 
 TEST_F(TrackHeaderTest, TheNameRecordLevelAndRecordArmGoIntoTheTrack) {
+    QSignalSpy changes(&mix, &MixWindow::projectChanged);
     QLineEdit* name = control<QLineEdit>(0, kNameEditId);
     name->selectAll();
     QTest::keyClicks(name, "Lead vocal");
     EXPECT_EQ(project.tracks[0]->name, "Lead vocal");
+    ASSERT_GE(changes.count(), 1);
+    EXPECT_EQ(changes.last()[0].value<Change>(), Change::TrackName);
 
-    QSignalSpy recordLevel(&mix, &MixWindow::recordLevelChanged);
     QLineEdit* level = control<LDBEdit>(0, kRecordLevelEditId)->edit();
     level->selectAll();
     QTest::keyClicks(level, "-12");
     EXPECT_EQ(project.tracks[0]->recordLevel, -12);
-    ASSERT_GE(recordLevel.count(), 1);
-    EXPECT_EQ(recordLevel.last()[0].toInt(), 0);
+    EXPECT_EQ(changes.last()[0].value<Change>(), Change::TrackRecordInput);
 
     click(0, kRecordButtonId);
     EXPECT_TRUE(project.tracks[0]->recordArmed);
+    EXPECT_EQ(changes.last()[0].value<Change>(), Change::TrackRecordArm);
     EXPECT_EQ(header(0).recordIcon(), kRecordOnIcon);
     header(0).beginRecordFlash();
     header(0).flashStep();
