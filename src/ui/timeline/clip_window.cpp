@@ -177,15 +177,29 @@ void ClipWindow::repaintColumns(int32_t from, int32_t to) {
 void ClipWindow::dropPeaks() {
     peaks_.reset();
     peakCache_.clear();
+    peakCacheColumns_ = 0;
     waveCacheStale_ = true;
 }
 
-void ClipWindow::refreshPeakCache() {
-    const int columns = std::max(pixelWidth_, 1);
-    if (static_cast<int>(peakCache_.size()) == columns) return;
+// The columns first..last of the wave area, kept while the clip's audio and width stay; an edit of the
+// audio from anywhere (a trim, a punch-in, undo) shows at the next paint.
+void ClipWindow::refreshPeakCache(int first, int last) {
+    if (peaks_ && !peaks_->summarises(clip_.audio)) dropPeaks();
+    const int64_t columns = std::max<int64_t>(pixelWidth_, 1);
+    const int cachedLast = peakCacheFirst_ + static_cast<int>(peakCache_.size()) - 1;
+    if (peakCacheColumns_ == columns && peakCacheFirst_ <= first && last <= cachedLast) return;
     if (!peaks_) peaks_.emplace(clip_.audio);
-    peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns);
+    peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns,
+                                 first - kClipBorder, last - kClipBorder + 1);
+    peakCacheFirst_ = first;
+    peakCacheColumns_ = columns;
     waveCacheStale_ = true;
+}
+
+// The part of the window inside the timeline; a long clip at a deep zoom is mostly outside it.
+QRect ClipWindow::shownRect() const {
+    const QWidget* timeline = parentWidget();
+    return timeline ? rect() & QRect(mapFromParent(QPoint(0, 0)), timeline->size()) : rect();
 }
 
 // --- painting ---
@@ -243,7 +257,7 @@ void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int sh
     std::vector<QLine> lines;
     lines.reserve(static_cast<size_t>(last - first + 1));
     for (int x = first; x <= last; ++x) {
-        const size_t column = static_cast<size_t>(x - kClipBorder);
+        const size_t column = static_cast<size_t>(x - peakCacheFirst_);
         const int reach = column < peakCache_.size() ? peakReach(peakCache_[column], area.height) : 0;
         lines.emplace_back(x - shift, std::max(centre - reach, top), x - shift, std::min(centre + reach, bottom));
     }
@@ -251,24 +265,27 @@ void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int sh
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// The wave area comes from a picture of the whole span, made again only when the waveform, the shading or
-// the size changed; the columns of the time selection are drawn over it in the clip's selection colours.
+// The wave area comes from a picture of the part the timeline shows, made again only when the waveform,
+// the shading, the size or the part shown changed; the columns of the time selection are drawn over it in
+// the clip's selection colours.
 void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
     const int top = kCaptionHeight, bottom = height() - 4, lastColumn = width() - 4;
     const int first = std::max(rect.left(), kClipBorder), last = std::min(rect.right(), lastColumn);
     if (first > last || bottom < top) return;
-    refreshPeakCache();
-    const QSize size(lastColumn - kClipBorder + 1, bottom + 1);
+    const QRect shown = shownRect();
+    refreshPeakCache(std::min(first, std::max(shown.left(), kClipBorder)), std::max(last, std::min(shown.right(), lastColumn)));
+    const int cachedLast = peakCacheFirst_ + static_cast<int>(peakCache_.size()) - 1;
+    const QSize size(cachedLast - peakCacheFirst_ + 1, bottom + 1);
     if (waveCache_.size() != size || waveCacheMuted_ != mutedTrack_ || waveCacheStale_) {
         waveCache_ = QPixmap(size);
         QPainter cache(&waveCache_);
-        paintWaveColumns(cache, kClipBorder, lastColumn, kClipBorder, mutedTrack_ ? kMutedBackground : kBackground,
+        paintWaveColumns(cache, peakCacheFirst_, cachedLast, peakCacheFirst_, mutedTrack_ ? kMutedBackground : kBackground,
                          mutedTrack_ ? kMutedWave : kWave);
         waveCacheMuted_ = mutedTrack_;
         waveCacheStale_ = false;
     }
     const QRect damaged(QPoint(first, top), QPoint(last, bottom));
-    painter.drawPixmap(damaged, waveCache_, damaged.translated(-kClipBorder, 0));
+    painter.drawPixmap(damaged, waveCache_, damaged.translated(-peakCacheFirst_, 0));
     const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
     if (mutedTrack_ || selTo <= selFrom) return;
     const int selFirst = std::max(first, selFrom), selLast = std::min(last, selTo);

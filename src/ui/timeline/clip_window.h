@@ -1,5 +1,5 @@
 // A clip on the timeline: a small window with a caption (icon, name, lock and close buttons), a frame,
-// and a wave area with the waveform from the clip's peak records, its envelope, the cursor, the time
+// and a wave area with the clip's waveform columns, its envelope, the cursor, the time
 // selection and the punch marks; it trims the clip by its edges and edits its fade points.
 #pragma once
 
@@ -43,8 +43,8 @@ public:
     bool mutedTrack() const { return mutedTrack_; }
     void setMutedTrack(bool muted);
     // The width of the clip's time span on the timeline, set at every layout.
-    int pixelWidth() const { return pixelWidth_; }
-    void setPixelWidth(int pixels) { pixelWidth_ = pixels; }
+    int64_t pixelWidth() const { return pixelWidth_; }
+    void setPixelWidth(int64_t pixels) { pixelWidth_ = pixels; }
     // Where the caption was grabbed, as a fraction of the width, while the clip is moved.
     double grabRatio() const { return grabRatio_; }
     // The fade point under the mouse (index in the clip's whole list), or -1.
@@ -59,8 +59,11 @@ public:
     // Opens the "Edit Fade Point" dialog for the hovered point.
     bool editHoveredPoint();
 
-    // The peak bytes drawn, one per column of the clip's span.
+    // The peak bytes drawn, one per column of the part of the wave area that the timeline shows, from
+    // x peakCacheFirst().
     const std::vector<uint8_t>& peakCache() const { return peakCache_; }
+    int peakCacheFirst() const { return peakCacheFirst_; }
+    QSize waveCacheSize() const { return waveCache_.size(); }
     EnvelopeFrame envelopeFrame() const;
 
 protected:
@@ -98,7 +101,8 @@ private:
     void finishTrim(int x);
     bool trimConfirmed();
     void dropPeaks();
-    void refreshPeakCache();
+    void refreshPeakCache(int first, int last);
+    QRect shownRect() const;
 
     void paintFrameAndCaption(QPainter& painter);
     void paintCaption(QPainter& painter) const;
@@ -119,11 +123,14 @@ private:
     bool multiSelected_ = false;
     bool sourceModified_ = false;
     bool mutedTrack_ = false;
-    int pixelWidth_ = 0;
+    int64_t pixelWidth_ = 0;
     double grabRatio_ = 0;
     std::optional<ClipPeaks> peaks_;
     std::vector<uint8_t> peakCache_;
-    // Pictures of the caption bar and of the wave area, drawn again only when what they show changed.
+    int peakCacheFirst_ = kClipBorder;
+    int64_t peakCacheColumns_ = 0;  // the width of the span the cached columns divide
+    // Pictures of the caption bar and of the wave area's shown part (from x peakCacheFirst_), drawn again
+    // only when what they show changed.
     QPixmap captionCache_;
     bool captionSelected_ = false;
     std::string captionName_;

@@ -22,7 +22,7 @@ int yToPan(int y, const WaveArea& area);
 struct EnvelopeFrame {
     int32_t clipStart = 0;
     int32_t clipLength = 0;
-    int pixelWidth = 0;
+    int64_t pixelWidth = 0;
     int width = 0;   // client size of the clip window
     int height = 0;
     bool panView = false;

@@ -29,12 +29,14 @@ int percentOf(double part, double whole) { return truncated(part / whole * kScro
 
 int boundedPage(int page) { return std::clamp(page, 1, kScrollRange + 1); }
 
+// Pixels from x 180 to a time, unbounded: a long clip at a deep zoom spans billions.
+double pixelsFromViewStart(const TimelineGeometry& g, int32_t ms) {
+    return static_cast<double>(static_cast<int64_t>(ms) - g.viewStart) / g.viewLength * timeAreaWidth(g);
+}
+
 }  // namespace
 
-int32_t timeToX(const TimelineGeometry& g, int32_t ms) {
-    const double fraction = static_cast<double>(static_cast<int64_t>(ms) - g.viewStart) / g.viewLength;
-    return truncated(fraction * timeAreaWidth(g)) + kHeaderWidth;
-}
+int32_t timeToX(const TimelineGeometry& g, int32_t ms) { return truncated(pixelsFromViewStart(g, ms)) + kHeaderWidth; }
 
 int32_t xToTime(const TimelineGeometry& g, int x) {
     const double fraction = static_cast<double>(x - kHeaderWidth) / timeAreaWidth(g);
@@ -76,8 +78,9 @@ ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t 
     const int32_t left = timeToX(g, startMs);
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startMs) + lengthMs,
                                                                std::numeric_limits<int32_t>::max()));
-    const int pixelWidth = timeToX(g, end) - left;
-    return {pixelWidth, {left - kClipBorder, rowTop(g, track) + 1, pixelWidth + 2 * kClipBorder, g.trackHeight}};
+    const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - static_cast<int64_t>(pixelsFromViewStart(g, startMs));
+    const int width = static_cast<int>(std::min<int64_t>(pixelWidth + 2 * kClipBorder, std::numeric_limits<int>::max()));
+    return {pixelWidth, {left - kClipBorder, rowTop(g, track) + 1, width, g.trackHeight}};
 }
 
 void setView(TimelineGeometry& g, int32_t start, int32_t end) {
@@ -206,13 +209,13 @@ DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs
     return result;
 }
 
-int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int pixelWidth, int32_t ms) {
+int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms) {
     const double fraction = static_cast<double>(static_cast<int64_t>(ms) - clipStart) / std::max(clipLength, 1);
     return truncated(fraction * pixelWidth) + kClipBorder;
 }
 
-int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int pixelWidth, int x) {
-    const double fraction = static_cast<double>(x - kClipBorder) / std::max(pixelWidth, 1);
+int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x) {
+    const double fraction = static_cast<double>(x - kClipBorder) / std::max<int64_t>(pixelWidth, 1);
     return truncated(fraction * clipLength) + clipStart;
 }
 

@@ -50,7 +50,7 @@ Placement headerPlacement(const TimelineGeometry& g, int row);
 // The clip window of a clip starting at startMs, lengthMs long, on track: its width on the timeline and
 // its window, widened by the frame.
 struct ClipPlacement {
-    int pixelWidth;
+    int64_t pixelWidth;
     Placement window;
 };
 ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int track);
@@ -118,7 +118,7 @@ struct DropResult {
 DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int clipWidth, int track);
 
 // A clip window's own mapping: x 3 is the clip's start, pixelWidth further its end.
-int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int pixelWidth, int32_t ms);
-int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int pixelWidth, int x);
+int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms);
+int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x);
 
 }  // namespace sondel::ui

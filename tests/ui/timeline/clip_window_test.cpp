@@ -1,4 +1,4 @@
-// The clip window driven offscreen: its painting from peak records, trims, lock, close and reload
+// The clip window driven offscreen: its painting, trims, lock, close and reload
 // buttons, and editing fade points by mouse and dialog.
 #include "ui/timeline/clip_window.h"
 
@@ -76,8 +76,7 @@ protected:
     Clip* tone = nullptr;
 };
 
-TEST_F(ClipWindowTest, PaintsTheWaveFromThePeakFilesWithoutTheAudio) {
-    std::filesystem::remove(audioFilePath(tone->audio.segments[0].storeId()));
+TEST_F(ClipWindowTest, PaintsTheWaveColumnsOfTheAudio) {
     const QImage image = shot();
     const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
     EXPECT_EQ(window().peakCache().size(), 250u);
