@@ -118,6 +118,36 @@ TEST_F(ClipWindowTest, PunchMarksAndGroupHandles) {
     EXPECT_EQ(button(400)->geometry(), QRect(232, 1, 17, 15));
 }
 
+// An edit of the clip's audio made elsewhere (a punch-in) shows when the timeline repaints its clips.
+TEST_F(ClipWindowTest, AnEditOfTheAudioShowsAtTheNextRepaint) {
+    const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
+    EXPECT_EQ(pixel(shot(), 50, 30), wave);
+    deleteRange(tone->audio, 0, 44100);
+    insertSilence(tone->audio, 44100, 0);
+    timeline.mix.repaintClips();
+    EXPECT_EQ(pixel(shot(), 50, 30), background);
+}
+
+// Deep in a clip the window is far wider than the timeline; only the part shown is summarised and cached,
+// and it shows the frames at their times: 20 ms over 1024 pixels around the end of the loud second.
+TEST_F(ClipWindowTest, ADeepZoomCachesOnlyTheShownColumnsAndDrawsThemInPlace) {
+    timeline.mix.setView(1990, 2010);
+    QCoreApplication::processEvents();
+    ASSERT_GT(window().width(), 100000);
+    const QRect shown(window().mapFromParent(QPoint(180, 0)), QSize(1024, window().height()));
+    const QImage image = window().grab(shown).toImage();
+    EXPECT_LE(window().waveCacheSize().width(), 1204);
+    EXPECT_LE(window().peakCache().size(), 1204u);
+    const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
+    EXPECT_EQ(pixel(image, 500, 30), wave);        // 2000 ms: the last loud frames end at x 180 + 512
+    EXPECT_EQ(pixel(image, 530, 30), background);  // and silence follows
+    timeline.mix.setView(1000, 1020);              // scrolled elsewhere: the cache follows the view
+    QCoreApplication::processEvents();
+    const QRect start(window().mapFromParent(QPoint(180, 0)), QSize(1024, window().height()));
+    EXPECT_EQ(pixel(window().grab(start).toImage(), 600, 30), wave);
+    EXPECT_LE(window().waveCacheSize().width(), 1204);
+}
+
 struct TrimCase {
     const char* name;
     QPoint press, release;
