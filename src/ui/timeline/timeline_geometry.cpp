@@ -13,6 +13,10 @@ constexpr int32_t kReachedEndFallback = 1000;  // view length after a timeline s
 constexpr int32_t kDropMargin = 200;           // ms added behind a clip dropped past the right edge
 constexpr double kZoomInRows = 1.3;
 constexpr double kZoomOutRows = 0.7692307692307692;
+// A clip window covers its span only as far as this beyond the timeline's edges; far-off windows are
+// held inside this x.
+constexpr int64_t kShownMargin = 64;
+constexpr int64_t kFarOff = 1 << 30;
 
 // Conversion toward zero, held inside the int range (a far time at a deep zoom is far off screen).
 int32_t truncated(double value) {
@@ -75,12 +79,19 @@ Placement headerPlacement(const TimelineGeometry& g, int row) {
 }
 
 ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int track) {
-    const int32_t left = timeToX(g, startMs);
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startMs) + lengthMs,
                                                                std::numeric_limits<int32_t>::max()));
-    const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - static_cast<int64_t>(pixelsFromViewStart(g, startMs));
-    const int width = static_cast<int>(std::min<int64_t>(pixelWidth + 2 * kClipBorder, std::numeric_limits<int>::max()));
-    return {pixelWidth, {left - kClipBorder, rowTop(g, track) + 1, width, g.trackHeight}};
+    const int64_t startX = static_cast<int64_t>(pixelsFromViewStart(g, startMs));
+    const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - startX;
+    const int64_t left = startX + kHeaderWidth - kClipBorder, right = left + pixelWidth + 2 * kClipBorder;
+    const int64_t shownLeft = std::max<int64_t>(left, -kShownMargin);
+    const int64_t shownRight = std::min<int64_t>(right, static_cast<int64_t>(g.width) + kShownMargin);
+    const int top = rowTop(g, track) + 1;
+    if (shownLeft < shownRight)
+        return {pixelWidth, shownLeft - left, {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
+    // Wholly outside the timeline: where it lies, no wider than the timeline.
+    const int64_t width = std::min<int64_t>(right - left, static_cast<int64_t>(g.width) + 2 * kShownMargin);
+    return {pixelWidth, 0, {static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff)), top, static_cast<int>(width), g.trackHeight}};
 }
 
 void setView(TimelineGeometry& g, int32_t start, int32_t end) {
@@ -209,13 +220,13 @@ DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs
     return result;
 }
 
-int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms) {
+int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms, int64_t hiddenLeft) {
     const double fraction = static_cast<double>(static_cast<int64_t>(ms) - clipStart) / std::max(clipLength, 1);
-    return truncated(fraction * pixelWidth) + kClipBorder;
+    return truncated(std::trunc(fraction * static_cast<double>(pixelWidth)) - static_cast<double>(hiddenLeft)) + kClipBorder;
 }
 
-int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x) {
-    const double fraction = static_cast<double>(x - kClipBorder) / std::max<int64_t>(pixelWidth, 1);
+int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x, int64_t hiddenLeft) {
+    const double fraction = static_cast<double>(x + hiddenLeft - kClipBorder) / static_cast<double>(std::max<int64_t>(pixelWidth, 1));
     return truncated(fraction * clipLength) + clipStart;
 }
 

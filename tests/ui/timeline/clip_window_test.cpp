@@ -128,24 +128,33 @@ TEST_F(ClipWindowTest, AnEditOfTheAudioShowsAtTheNextRepaint) {
     EXPECT_EQ(pixel(shot(), 50, 30), background);
 }
 
-// Deep in a clip the window is far wider than the timeline; only the part shown is summarised and cached,
-// and it shows the frames at their times: 20 ms over 1024 pixels around the end of the loud second.
-TEST_F(ClipWindowTest, ADeepZoomCachesOnlyTheShownColumnsAndDrawsThemInPlace) {
+// Deep in a clip only the part of the window around the timeline exists, so the summary and the pictures
+// stay as small as the timeline, and it shows the frames at their times: 20 ms over 1024 pixels around
+// the end of the loud second.
+TEST_F(ClipWindowTest, ADeepZoomKeepsTheWindowAndItsCachesToTheTimelineAndDrawsInPlace) {
     timeline.mix.setView(1990, 2010);
     QCoreApplication::processEvents();
-    ASSERT_GT(window().width(), 100000);
-    const QRect shown(window().mapFromParent(QPoint(180, 0)), QSize(1024, window().height()));
-    const QImage image = window().grab(shown).toImage();
-    EXPECT_LE(window().waveCacheSize().width(), 1204);
-    EXPECT_LE(window().peakCache().size(), 1204u);
+    EXPECT_EQ(window().pixelWidth(), 102400);
+    EXPECT_LE(window().width(), 1204 + 128);
+    EXPECT_EQ(window().geometry().x() - window().hiddenLeft(), 180 - 50688 - 3);  // where the whole would start
+    QImage image = shot();
+    EXPECT_LE(window().waveCacheSize().width(), window().width());
+    EXPECT_LE(window().peakCache().size(), static_cast<size_t>(window().width()));
     const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
-    EXPECT_EQ(pixel(image, 500, 30), wave);        // 2000 ms: the last loud frames end at x 180 + 512
-    EXPECT_EQ(pixel(image, 530, 30), background);  // and silence follows
-    timeline.mix.setView(1000, 1020);              // scrolled elsewhere: the cache follows the view
+    const int timelineX = window().mapFromParent(QPoint(180, 0)).x();
+    EXPECT_EQ(pixel(image, timelineX + 500, 30), wave);        // 2000 ms at x 180 + 512: the loud frames end
+    EXPECT_EQ(pixel(image, timelineX + 530, 30), background);  // and silence follows
+    EXPECT_NE(pixel(image, timelineX, 100), rgb(150, 158, 170));  // no frame where the window is cut
+    drag({1, 80}, {timelineX + 512, 80});  // the cut side is no edge: a press there selects
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(timeline.mix.selectionEnd(), 2000);
+    timeline.mix.setView(1000, 1020);                              // the clip's start: its frame and caption show
     QCoreApplication::processEvents();
-    const QRect start(window().mapFromParent(QPoint(180, 0)), QSize(1024, window().height()));
-    EXPECT_EQ(pixel(window().grab(start).toImage(), 600, 30), wave);
-    EXPECT_LE(window().waveCacheSize().width(), 1204);
+    image = shot();
+    EXPECT_EQ(window().hiddenLeft(), 0);
+    EXPECT_EQ(pixel(image, 1, 100), rgb(150, 158, 170));
+    EXPECT_EQ(pixel(image, 600, 30), wave);
+    EXPECT_LE(window().waveCacheSize().width(), window().width());
 }
 
 struct TrimCase {
