@@ -66,16 +66,22 @@ ClipPeaks::ClipPeaks(const ClipAudio& audio)
         totalFrames_ += s.frames;
     }
     window_.resize(static_cast<size_t>(kBlockFrames) * channels_);
+    blockSamples_.resize(static_cast<size_t>(kPeakBlockFrames) * channels_);
+}
+
+void ClipPeaks::readAt(int64_t from, int32_t* buffer, int frames) {
+    if (from != readerAt_) reader_->seek(static_cast<int>(from));
+    reader_->read(buffer, frames);
+    readerAt_ = from + frames;
 }
 
 int64_t ClipPeaks::audioPeak(int64_t from, int64_t to) {
     int64_t peak = 0;
     while (from < to) {
         if (from < windowFrom_ || from >= windowTo_) {
-            if (from != windowTo_) reader_->seek(static_cast<int>(from));
             const int frames = static_cast<int>(std::min<int64_t>({std::max<int64_t>(to - from, kReadAhead), kBlockFrames,
                                                                     totalFrames_ - from}));
-            reader_->read(window_.data(), frames);
+            readAt(from, window_.data(), frames);
             windowFrom_ = from;
             windowTo_ = from + frames;
         }
@@ -121,14 +127,18 @@ void ClipPeaks::addPiece(ColumnPeak& column, const Piece& piece, int64_t from, i
 }
 
 // The byte of the column: the record's odd step counts when one of the blocks carrying the largest
-// record reaches it in the audio. What a block showed once is kept.
+// record reaches it in the audio. What a block showed once is kept; the blocks are read beside the window,
+// which the next column's first frames most likely lie in.
 uint8_t ClipPeaks::settle(ColumnPeak& column) {
     if (column.record < 0) return column.exact;
     const uint8_t even = static_cast<uint8_t>(2 * column.record), odd = static_cast<uint8_t>(even + 1);
     if (column.exact >= odd) return column.exact;
     for (const Block& block : column.candidates) {
         uint8_t& settled = files_[static_cast<size_t>(block.file)].settled[block.index];
-        if (settled == 0) settled = columnPeakByte(audioPeak(block.at, block.at + kPeakBlockFrames)) == odd ? 2 : 1;
+        if (settled == 0) {
+            readAt(block.at, blockSamples_.data(), kPeakBlockFrames);
+            settled = columnPeakByte(peakOf(blockSamples_.data(), kPeakBlockFrames * channels_)) == odd ? 2 : 1;
+        }
         if (settled == 2) return odd;
     }
     return std::max(column.exact, even);

@@ -60,6 +60,7 @@ private:
     uint8_t settle(ColumnPeak& column);
     // The largest absolute sample of clip frames [from, to), read through the window below.
     int64_t audioPeak(int64_t from, int64_t to);
+    void readAt(int64_t from, int32_t* buffer, int frames);
 
     ClipAudio audio_;
     std::vector<BlockRecords> files_;
@@ -71,6 +72,8 @@ private:
     std::vector<int32_t> window_;
     int64_t windowFrom_ = 0;
     int64_t windowTo_ = 0;
+    int64_t readerAt_ = 0;
+    std::vector<int32_t> blockSamples_;  // a block read to settle a record
 };
 
 }  // namespace sondel::ui

@@ -13,8 +13,8 @@ constexpr int32_t kReachedEndFallback = 1000;  // view length after a timeline s
 constexpr int32_t kDropMargin = 200;           // ms added behind a clip dropped past the right edge
 constexpr double kZoomInRows = 1.3;
 constexpr double kZoomOutRows = 0.7692307692307692;
-// A clip window covers its span only as far as this beyond the timeline's edges; far-off windows are
-// held inside this x.
+// A clip window more than twice as wide as the timeline and these margins covers its span only as far as
+// the margin beyond the timeline's edges; far-off windows are held inside kFarOff.
 constexpr int64_t kShownMargin = 64;
 constexpr int64_t kFarOff = 1 << 30;
 
@@ -84,14 +84,15 @@ ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t 
     const int64_t startX = static_cast<int64_t>(pixelsFromViewStart(g, startMs));
     const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - startX;
     const int64_t left = startX + kHeaderWidth - kClipBorder, right = left + pixelWidth + 2 * kClipBorder;
+    const int top = rowTop(g, track) + 1;
+    const int64_t band = static_cast<int64_t>(g.width) + 2 * kShownMargin;
+    if (right - left <= 2 * band) return {pixelWidth, 0, {static_cast<int>(left), top, static_cast<int>(right - left), g.trackHeight}};
     const int64_t shownLeft = std::max<int64_t>(left, -kShownMargin);
     const int64_t shownRight = std::min<int64_t>(right, static_cast<int64_t>(g.width) + kShownMargin);
-    const int top = rowTop(g, track) + 1;
     if (shownLeft < shownRight)
         return {pixelWidth, shownLeft - left, {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
     // Wholly outside the timeline: where it lies, no wider than the timeline.
-    const int64_t width = std::min<int64_t>(right - left, static_cast<int64_t>(g.width) + 2 * kShownMargin);
-    return {pixelWidth, 0, {static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff)), top, static_cast<int>(width), g.trackHeight}};
+    return {pixelWidth, 0, {static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff)), top, static_cast<int>(band), g.trackHeight}};
 }
 
 void setView(TimelineGeometry& g, int32_t start, int32_t end) {

@@ -48,8 +48,8 @@ struct Placement {
 };
 Placement headerPlacement(const TimelineGeometry& g, int row);
 // The clip window of a clip starting at startMs, lengthMs long, on track: its width on the timeline and
-// its window, widened by the frame. A window much wider than the timeline is cut to the part around it:
-// hiddenLeft pixels of it lie left of the window placed.
+// its window, widened by the frame. A window more than twice as wide as the timeline is cut to the part
+// around it: hiddenLeft pixels of it lie left of the window placed.
 struct ClipPlacement {
     int64_t pixelWidth;
     int64_t hiddenLeft;

@@ -333,9 +333,7 @@ TEST_F(MixWindowTest, ScrollingMovesRowsAndTimes) {
 
     mix.horizontalScrolled(50);
     EXPECT_EQ(mix.layoutState().viewStart, 4096);
-    // The window's whole would start at x -210; it is cut to 64 pixels beyond the timeline's edge.
-    EXPECT_EQ(windowOf(*drums).geometry().x(), -64);
-    EXPECT_EQ(windowOf(*drums).hiddenLeft(), 146);
+    EXPECT_EQ(windowOf(*drums).geometry().x(), -210);
 
     mix.scrollToLastTrack();
     EXPECT_EQ(mix.verticalBar().position, 101 - mix.verticalBar().page);

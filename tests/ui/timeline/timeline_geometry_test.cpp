@@ -144,7 +144,8 @@ TEST(Placement, HeadersAndClipsFollowTheirRowAndTime) {
 }
 
 // An hour at 1000 pixels per ms spans 3.6 billion pixels: the window keeps 64 pixels beyond each edge of
-// the timeline and says how much of it lies left; a window wholly outside keeps its place and a bounded width.
+// the timeline and says how much of it lies left; a window wholly outside keeps its place and a bounded
+// width; a window up to twice the timeline's width stays whole.
 TEST(Placement, AClipFarWiderThanTheTimelineIsCutToItsEdges) {
     const TimelineGeometry g = geometry(1800000, 1, 3600000);
     const ClipPlacement hour = clipPlacement(g, 0, 3600000, 0);
@@ -154,6 +155,9 @@ TEST(Placement, AClipFarWiderThanTheTimelineIsCutToItsEdges) {
     const ClipPlacement later = clipPlacement(g, 1800010, 10, 0);
     EXPECT_EQ(later.hiddenLeft, 0);
     EXPECT_EQ(later.window, (Placement{10177, 1, 1180 + 128, 100}));
+    const ClipPlacement wide = clipPlacement(g, 1799998, 2, 0);  // 2000 pixels, ending at x 177
+    EXPECT_EQ(wide.hiddenLeft, 0);
+    EXPECT_EQ(wide.window, (Placement{-1823, 1, 2006, 100}));
 }
 
 struct ViewCase {
