@@ -86,13 +86,14 @@ ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t 
     const int64_t left = startX + kHeaderWidth - kClipBorder, right = left + pixelWidth + 2 * kClipBorder;
     const int top = rowTop(g, track) + 1;
     const int64_t band = static_cast<int64_t>(g.width) + 2 * kShownMargin;
-    if (right - left <= 2 * band) return {pixelWidth, 0, {static_cast<int>(left), top, static_cast<int>(right - left), g.trackHeight}};
+    const int farX = static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff));
+    if (right - left <= 2 * band) return {pixelWidth, 0, {farX, top, static_cast<int>(right - left), g.trackHeight}};
     const int64_t shownLeft = std::max<int64_t>(left, -kShownMargin);
     const int64_t shownRight = std::min<int64_t>(right, static_cast<int64_t>(g.width) + kShownMargin);
     if (shownLeft < shownRight)
         return {pixelWidth, shownLeft - left, {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
     // Wholly outside the timeline: where it lies, no wider than the timeline.
-    return {pixelWidth, 0, {static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff)), top, static_cast<int>(band), g.trackHeight}};
+    return {pixelWidth, 0, {farX, top, static_cast<int>(band), g.trackHeight}};
 }
 
 void setView(TimelineGeometry& g, int32_t start, int32_t end) {

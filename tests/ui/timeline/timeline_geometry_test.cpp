@@ -158,6 +158,8 @@ TEST(Placement, AClipFarWiderThanTheTimelineIsCutToItsEdges) {
     const ClipPlacement wide = clipPlacement(g, 1799998, 2, 0);  // 2000 pixels, ending at x 177
     EXPECT_EQ(wide.hiddenLeft, 0);
     EXPECT_EQ(wide.window, (Placement{-1823, 1, 2006, 100}));
+    const ClipPlacement farOff = clipPlacement(g, 0, 2, 0);  // 1.8 billion pixels to the left
+    EXPECT_EQ(farOff.window, (Placement{-(1 << 30), 1, 2006, 100}));
 }
 
 struct ViewCase {
