@@ -107,7 +107,8 @@ void ClipPeaks::addRecord(ColumnPeak& column, const Block& block) {
     column.candidates.push_back(block);
 }
 
-// Clip frames [from, to) of one piece: the whole blocks from their records, the rest from the audio.
+// Clip frames [from, to) of one piece: the whole blocks from their records, the rest from the audio where
+// it could matter.
 void ClipPeaks::addPiece(ColumnPeak& column, const Piece& piece, int64_t from, int64_t to) {
     if (piece.silence) return;
     const int64_t fileFrom = from - piece.at + piece.startFrame, fileTo = to - piece.at + piece.startFrame;
@@ -121,9 +122,21 @@ void ClipPeaks::addPiece(ColumnPeak& column, const Piece& piece, int64_t from, i
     }
     const int64_t wholeFrom = from + firstBlock * kPeakBlockFrames - fileFrom;
     const int64_t wholeTo = from + endBlock * kPeakBlockFrames - fileFrom;
-    column.exact = std::max({column.exact, columnPeakByte(audioPeak(from, wholeFrom)), columnPeakByte(audioPeak(wholeTo, to))});
     for (int64_t b = firstBlock; b < endBlock && column.exact < 255; ++b)
         addRecord(column, {wholeFrom + (b - firstBlock) * kPeakBlockFrames, piece.file, static_cast<size_t>(b)});
+    // The head lies in the block before the first whole one; the tail in the block after the last, unless
+    // it runs on past the records.
+    if (wholeFrom > from) addEdge(column, records->record[static_cast<size_t>(firstBlock - 1)], from, wholeFrom);
+    addEdge(column, endBlock < held ? records->record[static_cast<size_t>(endBlock)] : kExactRecords, wholeTo, to);
+}
+
+// Frames [from, to) at the edge of a column inside a block whose record is given: read only when the
+// block could raise what the column has found (records at or above 128 bound nothing).
+void ClipPeaks::addEdge(ColumnPeak& column, int record, int64_t from, int64_t to) {
+    if (from >= to || column.exact == 255) return;
+    const int found = std::max<int>(column.exact, column.record >= 0 ? 2 * column.record : 0);
+    if (record < kExactRecords && 2 * record + 1 <= found) return;
+    column.exact = std::max(column.exact, columnPeakByte(audioPeak(from, to)));
 }
 
 // The byte of the column: the record's odd step counts when one of the blocks carrying the largest

@@ -57,6 +57,7 @@ private:
     uint8_t peakByteOver(int64_t from, int64_t to);
     void addPiece(ColumnPeak& column, const Piece& piece, int64_t from, int64_t to);
     void addRecord(ColumnPeak& column, const Block& block);
+    void addEdge(ColumnPeak& column, int record, int64_t from, int64_t to);
     uint8_t settle(ColumnPeak& column);
     // The largest absolute sample of clip frames [from, to), read through the window below.
     int64_t audioPeak(int64_t from, int64_t to);
