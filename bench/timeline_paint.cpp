@@ -1,5 +1,6 @@
 // Painting the timeline offscreen: a whole repaint of 1000 clips on 16 tracks next to an empty timeline,
-// a zoom (the waveforms re-summarised from peaks in memory), a scroll and a cursor step.
+// a zoom (the waveforms re-summarised from peaks in memory), a scroll, a cursor step, and a 2 ms view
+// deep inside an hour-long clip with the memory that view adds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 #include "project/clip_store.h"
 #include "project/project.h"
@@ -104,11 +107,69 @@ void BM_CursorStep1000Clips(benchmark::State& state) {
     }
 }
 
+// The resident memory of the process in MB.
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// An hour of a mono tone whose level changes every second, written once into the store.
+ClipAudio hourAudio() {
+    constexpr int32_t kHourFrames = 3600 * kRate;
+    ClipAudio audio;
+    AudioSinkPtr sink = createClipAudioWriter(audio, kRate, 1);
+    std::vector<int32_t> block(8192);
+    for (int32_t done = 0; done < kHourFrames; done += 8192) {
+        const int n = std::min(8192, kHourFrames - done);
+        for (int f = 0; f < n; ++f) {
+            const int32_t frame = done + f;
+            block[static_cast<size_t>(f)] = (frame / kRate % 7 + 1) * 30000 * ((frame / 50) % 2 ? 1 : -1);
+        }
+        sink->write(block.data(), n);
+    }
+    return audio;
+}
+
+// Zoom To Selection on 2 ms at atMs into an hour-long clip, then repaints of that view; "addedMB" is
+// what the zoom and its first paint added to the resident memory.
+void deepZoomOnAnHourClip(benchmark::State& state, int32_t atMs) {
+    Project project;
+    project.addTrack();
+    project.addClipFromAudio(hourAudio(), "Hour", 0, 0);
+    ui::MixWindow mix;
+    mix.rebuildWindows(project);
+    mix.resize(1920, 1080);
+    mix.show();
+    mix.zoom(ZoomCommand::OutFullBothAxes);
+    QPixmap target(mix.size());
+    mix.render(&target);
+    QApplication::processEvents();
+    const double before = residentMB();
+    mix.setSelection(atMs, atMs + 2);
+    mix.zoom(ZoomCommand::ToSelection);
+    mix.render(&target);
+    QApplication::processEvents();
+    state.counters["addedMB"] = residentMB() - before;
+    for (auto _ : state) {
+        mix.update();
+        mix.render(&target);
+        benchmark::DoNotOptimize(target);
+    }
+    project.listener = nullptr;
+}
+
+void BM_TwoMsViewAtTheStartOfAnHourClip(benchmark::State& state) { deepZoomOnAnHourClip(state, 0); }
+void BM_TwoMsViewInTheMiddleOfAnHourClip(benchmark::State& state) { deepZoomOnAnHourClip(state, 1800000); }
+
 BENCHMARK(BM_PaintEmptyTimeline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTimelineOf1000Clips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomAndPaint1000Clips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollAndPaint1000Clips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorStep1000Clips)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoMsViewAtTheStartOfAnHourClip)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TwoMsViewInTheMiddleOfAnHourClip)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

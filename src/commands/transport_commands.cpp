@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "commands/punch_in.h"
 #include "devices/cue_filter.h"
 #include "devices/output_volume.h"
 #include "devices/sound_devices.h"
@@ -118,24 +119,16 @@ void TransportCommands::placeRecording(Take& take) {
 }
 
 // Replaces the marked range of every clip of the track that has both marks by the same range of the
-// recording; false when the track has no such clip.
+// recording; false when the track has no such clip. The clips' waveforms show the new audio.
 bool TransportCommands::punchClips(int track, const ClipAudio& recording) {
     bool punched = false;
     for (const std::unique_ptr<Clip>& clip : project_.clips) {
         if (clip->trackNumber != track || !clip->punchInSet || !clip->punchOutSet) continue;
         punched = true;
-        const int32_t rate = clip->audio.sampleRate;
-        const std::optional<ClipAudio> piece = copyRange(recording, msToFrames(clip->punchIn - recordStart_, rate),
-                                                         msToFrames(clip->punchOut - recordStart_, rate));
-        if (!piece) continue;
-        // Positions inside the audio include the head hidden by trimming.
-        const int32_t from = msToFrames(clip->punchIn - clip->start + clip->offset, rate);
-        const int32_t to = msToFrames(clip->punchOut - clip->start + clip->offset, rate);
-        ClipAudio audio = clip->audio;
-        deleteRange(audio, from, to);
-        insertAudio(audio, from, *piece);
-        clip->audio = audio;
+        if (punchIn(*clip, recording, recordStart_) == PunchResult::CannotWrite)
+            prompts_.message(kCannotWritePunchIn, kProductName, PromptIcon::Warning);
     }
+    if (punched) timeline_.repaintClips();
     return punched;
 }
 

@@ -27,6 +27,8 @@ inline constexpr const char* kPressRecButtons =
 inline constexpr const char* kSelectRecordTracks = "Select Record Track(s)";
 inline constexpr const char* kCannotWriteRecording =
     "The recording could not be written (the disk may be full). What was recorded before is kept.";
+inline constexpr const char* kCannotWritePunchIn =
+    "The recording could not be written into the punched clip (the disk may be full). The clip keeps its audio.";
 inline constexpr int32_t kCueRampMs = 8000;
 
 // What the transport shows in the main window.

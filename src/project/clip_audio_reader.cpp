@@ -37,19 +37,21 @@ public:
     int position() override { return position_; }
     int length() override { return length_; }
 
+    // A seek within the store file already open moves in it; any other closes it and opens the one needed.
     void seek(int frame) override {
-        closeFile();
+        const int32_t openId = file_ ? segments_[segment_].storeId() : kSilenceSegment;
         position_ = frame;
         segment_ = 0;
         offset_ = 0;
-        if (frame <= 0) return;
         int32_t before = 0;
-        while (segment_ < segments_.size() && frame - before >= segments_[segment_].frames) {
+        while (frame > 0 && segment_ < segments_.size() && frame - before >= segments_[segment_].frames) {
             before += segments_[segment_].frames;
             ++segment_;
         }
-        if (segment_ == segments_.size()) return;
+        if (frame <= 0 || segment_ == segments_.size()) return closeFile();
         offset_ = frame - before;
+        if (openId != kSilenceSegment && segments_[segment_].storeId() == openId) return moveInFile();
+        closeFile();
         openSegmentFile();
     }
 
@@ -67,7 +69,11 @@ private:
         const AudioSegment& s = segments_[segment_];
         if (s.isSilence()) return;
         file_ = std::fopen(audioFilePath(s.storeId()).c_str(), "rb");
-        const long byte = static_cast<long>(s.startFrame + offset_) * channels * 4;
+        moveInFile();
+    }
+
+    void moveInFile() {
+        const long byte = static_cast<long>(segments_[segment_].startFrame + offset_) * channels * 4;
         if (file_ && std::fseek(file_, byte, SEEK_SET) != 0) closeFile();
     }
 

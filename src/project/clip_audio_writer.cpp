@@ -51,16 +51,28 @@ public:
     void truncate(int frames) override {
         frames = std::max(frames, 0);
         if (frames > framesWritten) return;
-        if (audio_) std::fseek(audio_, static_cast<long>(frames) * channels * 4, SEEK_SET);
         if (peaks_) std::fseek(peaks_, static_cast<long>(frames / kPeakBlockFrames) * channels * 2, SEEK_SET);
         std::fill(high_.begin(), high_.end(), 0);
         std::fill(low_.begin(), low_.end(), 0);
         blockFrames_ = frames % kPeakBlockFrames;
+        accumulateKeptFrames(frames);
         framesWritten = frames;
         storePeaks();
     }
 
 private:
+    // The block's frames before the cut stay in the file and in its record: they are read back into the
+    // accumulators, and the audio file is left at the cut.
+    void accumulateKeptFrames(int frames) {
+        if (!audio_) return;
+        std::vector<int32_t> kept(static_cast<size_t>(blockFrames_) * channels);
+        const long blockStart = static_cast<long>(frames - blockFrames_) * channels * 4;
+        if (!kept.empty() && std::fseek(audio_, blockStart, SEEK_SET) == 0 &&
+            std::fread(kept.data(), sizeof(int32_t), kept.size(), audio_) == kept.size())
+            accumulatePeaks(kept.data(), blockFrames_);
+        if (std::fseek(audio_, static_cast<long>(frames) * channels * 4, SEEK_SET) != 0) status |= kSinkCannotWrite;
+    }
+
     // Feeds the running maximum and minimum of each channel with frames frames of one peak block.
     void accumulatePeaks(const int32_t* samples, int frames) {
         if (channels <= 2) return accumulateInterleaved(samples, frames * channels, channels, high_.data(), low_.data());

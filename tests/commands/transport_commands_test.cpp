@@ -6,10 +6,12 @@
 
 #include <functional>
 
+#include "audio/convert_stream.h"
 #include "commands/command_fakes.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
 #include "devices/virtual_session.h"
+#include "formats/format_factories.h"
 #include "small_disk.h"
 
 namespace sondel {
@@ -201,9 +203,37 @@ TEST_F(TransportThreads, ADeviceThatCannotBeOpenedSaysSoAndPlayWorksAfterIt) {
 }
 
 // Recordings run in real time: the virtual input delivers its file and then silence for as long as it runs.
-TEST_F(RealTimeTransportThreads, RecordingOntoAPunchedClipReplacesExactlyTheMarkedRange) {
-    const std::string original = session_.synth("original.wav", "44100", "2", {"2", "sine", "440", "vol", "0.5"});
-    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});
+struct ClipFormat {
+    const char* name;
+    int32_t rate;
+    int channels;
+};
+void PrintTo(const ClipFormat& f, std::ostream* os) { *os << f.name; }
+
+class PunchInThreads : public RealTimeTransportThreads, public ::testing::WithParamInterface<ClipFormat> {
+protected:
+    // Every internal sample of a source, `frames` frames from its position on.
+    static std::vector<int32_t> samplesOf(AudioSourcePtr source, int64_t frames) {
+        std::vector<int32_t> samples(static_cast<size_t>(frames) * source->channels);
+        for (int64_t done = 0; done < frames; done += kBlockFrames)
+            source->read(samples.data() + done * source->channels, static_cast<int>(std::min<int64_t>(kBlockFrames, frames - done)));
+        return samples;
+    }
+    // A WAV's samples as sox decodes them, in internal units.
+    std::vector<int32_t> soxSamples(const std::string& wav) {
+        const std::vector<uint8_t> bytes = session_.raw16(wav);
+        std::vector<int32_t> samples;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) * 16);
+        return samples;
+    }
+};
+
+// The take is 44100 Hz stereo whatever the clip is; the clip gets the take's stretch in its own format.
+TEST_P(PunchInThreads, RecordingOntoAPunchedClipReplacesExactlyTheMarkedRange) {
+    const ClipFormat& format = GetParam();
+    const std::string rate = std::to_string(format.rate), channels = std::to_string(format.channels);
+    const std::string original = session_.synth("original.wav", rate, channels, {"2", "sine", "440", "vol", "0.5"});
+    const std::string input = session_.synth("input.wav", "44100", "2", {"3", "sine", "300", "vol", "0.3"});
     session_.addClip(project_, original, 500, 0);
     Clip& clip = *project_.clips[0];
     // 200 ms of the audio's head are hidden by trimming, so the clip shows audio from 200 ms on at 500 ms.
@@ -214,6 +244,7 @@ TEST_F(RealTimeTransportThreads, RecordingOntoAPunchedClipReplacesExactlyTheMark
     armTrack(0);
     session_.recordFrom(input);
     timeline_.setCursor(100);
+    const int repaintsBefore = timeline_.clipRepaints;
     commands_.record();
     ASSERT_TRUE(commands_.recording());
     recordUntil(1300);
@@ -221,13 +252,30 @@ TEST_F(RealTimeTransportThreads, RecordingOntoAPunchedClipReplacesExactlyTheMark
     EXPECT_FALSE(commands_.recording());
     ASSERT_EQ(project_.clipCount(), 1);
     EXPECT_EQ(host_.displays.size(), 1u);
+    EXPECT_GT(timeline_.clipRepaints, repaintsBefore);  // the punched clip is drawn again
     EXPECT_TRUE(project_.modified);
-    // The marks lie 700 ... 1100 ms into the recording and 500 ... 900 ms into the clip's audio.
-    const std::string expected = soxJoin("expected.wav", {soxTrim(original, "head.wav", 0, 22050),
-                                                          soxTrim(input, "piece.wav", 30870, 17640),
-                                                          soxTrim(original, "tail.wav", 39690, 0)});
-    EXPECT_EQ(bytesOf(clip.audio), session_.raw16(expected));
+    EXPECT_TRUE(prompts_.shown.empty());
+
+    // The marks lie 700 ... 1100 ms into the take (44100 Hz frames 30870 ... 48510) and 500 ... 900 ms
+    // into the clip's audio.
+    const int64_t from = format.rate / 2, to = format.rate * 9 / 10;
+    EXPECT_EQ(clip.audio.sampleRate, format.rate);
+    EXPECT_EQ(clip.audio.channels, format.channels);
+    const std::vector<int32_t> before = soxSamples(original);
+    ASSERT_EQ(clip.audio.totalFrames() * format.channels, static_cast<int64_t>(before.size()));
+    AudioSourcePtr stretch = openWavFile(soxTrim(input, "take.wav", 30870, 48510 - 30870));
+    convertStream(stretch, format.rate, format.channels);
+    std::vector<int32_t> expected(before.begin(), before.begin() + from * format.channels);
+    const std::vector<int32_t> piece = samplesOf(stretch, to - from);
+    expected.insert(expected.end(), piece.begin(), piece.end());
+    expected.insert(expected.end(), before.begin() + to * format.channels, before.end());
+    EXPECT_EQ(samplesOf(openClipAudioReader(clip.audio), clip.audio.totalFrames()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, PunchInThreads,
+                         ::testing::Values(ClipFormat{"Stereo44100", 44100, 2}, ClipFormat{"Mono22050", 22050, 1},
+                                           ClipFormat{"Stereo48000", 48000, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealTimeTransportThreads, RecordingOntoATrackWithoutPunchMarksAddsAnUntitledClipAtTheRecordStart) {
     const std::string input = session_.synth("input.wav", "44100", "2", {"3", "square", "300", "vol", "0.3"});

@@ -169,7 +169,7 @@ TEST_F(ClipStore, TruncateRewritesFromTheCutAndSweepEmptiesTheFolder) {
     ClipAudio audio;
     {
         AudioSinkPtr sink = createClipAudioWriter(audio, 8000, 1);
-        std::vector<int32_t> ones(600, 1 << 12), twos(50, 2 << 12);
+        std::vector<int32_t> ones(600, 1 << 14), twos(50, 2 << 12);
         sink->write(ones.data(), 600);
         sink->truncate(700);  // beyond what was written: nothing happens
         EXPECT_EQ(sink->framesWritten, 600);
@@ -178,7 +178,12 @@ TEST_F(ClipStore, TruncateRewritesFromTheCutAndSweepEmptiesTheFolder) {
     }
     EXPECT_EQ(audio.totalFrames(), 350);
     std::vector<int32_t> tail = readAll(audio, 298, 4);
-    EXPECT_EQ(tail, (std::vector<int32_t>{1 << 12, 1 << 12, 2 << 12, 2 << 12}));
+    EXPECT_EQ(tail, (std::vector<int32_t>{1 << 14, 1 << 14, 2 << 12, 2 << 12}));
+    // The record of the cut block still counts the frames kept before the cut (the file is not shortened:
+    // the third record is left from before the cut).
+    const std::vector<uint8_t> records = test::readBytes(peakFilePath(audio.segments[0].storeId()));
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(records.begin(), records.begin() + 4), (std::vector<uint8_t>{8, 0, 8, 0}));
     sweepStore();
     EXPECT_TRUE(fs::is_empty(storeFolder()));
 }

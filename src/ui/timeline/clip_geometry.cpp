@@ -23,13 +23,18 @@ int waveCentre(int clientHeight) { return kClipCaptionHeight + (clientHeight - k
 
 int peakReach(uint8_t peak, int waveHeight) { return (peak * waveHeight) >> 9; }
 
-ClipEdge edgeAt(int x, int width) {
+int shownX(int64_t x, int64_t hiddenLeft) {
+    constexpr int64_t kLimit = 1 << 30;
+    return static_cast<int>(std::clamp(x - hiddenLeft, -kLimit, kLimit));
+}
+
+ClipEdge edgeAt(int64_t x, int64_t width) {
     if (0 <= x && x < 2) return ClipEdge::Left;
     if (width - 1 <= x && x <= width + 1) return ClipEdge::Right;
     return ClipEdge::None;
 }
 
-bool trimApplies(int x, int width) { return 1 < x && x < width - 1; }
+bool trimApplies(int64_t x, int64_t width) { return 1 < x && x < width - 1; }
 
 std::optional<FrameRange> trimRange(const Clip& clip, ClipEdge edge, int32_t msIntoClip) {
     const int32_t total = clip.audio.totalFrames();

@@ -23,11 +23,15 @@ int waveCentre(int clientHeight);
 // How far the waveform reaches above and below the centre line for a peak byte.
 int peakReach(uint8_t peak, int waveHeight);
 
+// The x in a clip window cut on the left by hiddenLeft pixels of x in the whole window, held inside the
+// int range.
+int shownX(int64_t x, int64_t hiddenLeft);
+
 enum class ClipEdge { None, Left, Right };
 // The edge a trim grabs at x: the two left columns, or the last column and the two beyond it.
-ClipEdge edgeAt(int x, int width);
+ClipEdge edgeAt(int64_t x, int64_t width);
 // A trim released at x is applied only strictly inside the outer columns.
-bool trimApplies(int x, int width);
+bool trimApplies(int64_t x, int64_t width);
 
 // The frames a trim removes from the clip's audio: a left trim the head up to the trim time, a right trim
 // everything after it. None when the trim would remove nothing or all of the clip.

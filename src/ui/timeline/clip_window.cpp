@@ -144,27 +144,37 @@ void ClipWindow::refreshLockButton() {
     lockButton_->setPressedLook(clip_.locked);
 }
 
+void ClipWindow::setHiddenLeft(int64_t pixels) {
+    if (hiddenLeft_ == pixels) return;
+    hiddenLeft_ = pixels;
+    placeButtons();
+    update();
+}
+
 void ClipWindow::resizeEvent(QResizeEvent* event) {
     CustomWindow::resizeEvent(event);
     placeButtons();
 }
 
 void ClipWindow::placeButtons() {
-    const ClipButtons places = clipButtons(width(), height(), multiSelected_);
+    ClipButtons places = clipButtons(shownX(wholeWidth()), height(), multiSelected_);
+    places.reload.x = shownX(places.reload.x);
     place(closeButton_, places.close);
     place(lockButton_, places.lock);
     place(reloadButton_, places.reload);
-    const bool fit = captionButtonsFit(width(), multiSelected_);
+    const bool fit = captionButtonsFit(static_cast<int>(std::min<int64_t>(wholeWidth(), INT32_MAX)), multiSelected_);
     closeButton_->setVisible(fit);
     lockButton_->setVisible(fit);
 }
 
-int32_t ClipWindow::timeToX(int32_t ms) const { return clipTimeToX(clip_.start, clipLength(clip_), pixelWidth_, ms); }
+int32_t ClipWindow::timeToX(int32_t ms) const {
+    return clipTimeToX(clip_.start, clipLength(clip_), pixelWidth_, ms, hiddenLeft_);
+}
 
-int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x); }
+int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x, hiddenLeft_); }
 
 EnvelopeFrame ClipWindow::envelopeFrame() const {
-    return {clip_.start, clipLength(clip_), pixelWidth_, width(), height(), mixWindow_.panEnvelope()};
+    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), mixWindow_.panEnvelope(), hiddenLeft_};
 }
 
 void ClipWindow::repaintColumns(int32_t from, int32_t to) {
@@ -177,14 +187,25 @@ void ClipWindow::repaintColumns(int32_t from, int32_t to) {
 void ClipWindow::dropPeaks() {
     peaks_.reset();
     peakCache_.clear();
+    peakCacheColumns_ = 0;
     waveCacheStale_ = true;
 }
 
-void ClipWindow::refreshPeakCache() {
-    const int columns = std::max(pixelWidth_, 1);
-    if (static_cast<int>(peakCache_.size()) == columns) return;
+// The columns first..last of the wave area, kept while the clip's audio and width stay; an edit of the
+// audio from anywhere (a trim, a punch-in, undo) shows at the next paint.
+void ClipWindow::refreshPeakCache(int first, int last) {
+    if (peaks_ && !peaks_->summarises(clip_.audio)) dropPeaks();
+    const int64_t columns = std::max<int64_t>(pixelWidth_, 1);
+    const int cachedLast = peakCacheFirst_ + static_cast<int>(peakCache_.size()) - 1;
+    if (peakCacheColumns_ == columns && peakCacheHidden_ == hiddenLeft_ && peakCacheFirst_ <= first && last <= cachedLast)
+        return;
     if (!peaks_) peaks_.emplace(clip_.audio);
-    peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns);
+    const int64_t column = hiddenLeft_ - kClipBorder;  // the clip's column at x 0
+    peakCache_ = peaks_->columns(msToFrames(std::max(clip_.offset, 0), clip_.audio.sampleRate), columns, first + column,
+                                 last + column + 1);
+    peakCacheFirst_ = first;
+    peakCacheColumns_ = columns;
+    peakCacheHidden_ = hiddenLeft_;
     waveCacheStale_ = true;
 }
 
@@ -206,30 +227,32 @@ void ClipWindow::paint(QPainter& painter, const QRect& rect) {
 void ClipWindow::paintFrameAndCaption(QPainter& painter) {
     const int w = width(), h = height();
     const QColor frame = selected_ ? kActiveFrame : kInactiveFrame;
-    painter.fillRect(0, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
-    painter.fillRect(w - kClipBorder, kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
+    painter.fillRect(shownX(0), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
+    painter.fillRect(shownX(wholeWidth() - kClipBorder), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(0, h - kClipBorder, w, kClipBorder, frame);
-    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name) {
+    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name ||
+        captionHidden_ != hiddenLeft_) {
         captionCache_ = QPixmap(w, kCaptionHeight);
         QPainter caption(&captionCache_);
         paintCaption(caption);
         captionSelected_ = selected_;
         captionName_ = clip_.name;
+        captionHidden_ = hiddenLeft_;
     }
     painter.drawPixmap(0, 0, captionCache_);
 }
 
 // The caption bar's gradient, the clip icon and the name, made once per size, look and name.
 void ClipWindow::paintCaption(QPainter& painter) const {
-    const int w = width();
-    painter.drawTiledPixmap(0, 0, w, kCaptionHeight, captionFace(selected_));
-    if (!clipIcon().isNull()) painter.drawPixmap(2, 2, kIconSize, kIconSize, clipIcon());
+    painter.drawTiledPixmap(0, 0, width(), kCaptionHeight, captionFace(selected_));
+    const int left = shownX(0), right = shownX(wholeWidth());
+    if (!clipIcon().isNull()) painter.drawPixmap(left + 2, 2, kIconSize, kIconSize, clipIcon());
     QFont font = this->font();
     font.setPixelSize(kCaptionFontPixels);
     font.setWeight(QFont::ExtraBold);
     painter.setFont(font);
     painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
-    painter.drawText(QRect(kClipNameLeft, 2, w - 8 - kClipNameLeft, kCaptionHeight - 2), Qt::TextWordWrap,
+    painter.drawText(QRect(left + kClipNameLeft, 2, right - 8 - kClipNameLeft - left, kCaptionHeight - 2), Qt::TextWordWrap,
                      QString::fromStdString(clip_.name));
 }
 
@@ -243,7 +266,7 @@ void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int sh
     std::vector<QLine> lines;
     lines.reserve(static_cast<size_t>(last - first + 1));
     for (int x = first; x <= last; ++x) {
-        const size_t column = static_cast<size_t>(x - kClipBorder);
+        const size_t column = static_cast<size_t>(x - peakCacheFirst_);
         const int reach = column < peakCache_.size() ? peakReach(peakCache_[column], area.height) : 0;
         lines.emplace_back(x - shift, std::max(centre - reach, top), x - shift, std::min(centre + reach, bottom));
     }
@@ -251,24 +274,27 @@ void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int sh
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// The wave area comes from a picture of the whole span, made again only when the waveform, the shading or
-// the size changed; the columns of the time selection are drawn over it in the clip's selection colours.
+// The wave area comes from a picture of the window's columns, made again only when the waveform, the
+// shading, the size or the part of a cut window changed; the columns of the time selection are drawn over
+// it in the clip's selection colours.
 void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
-    const int top = kCaptionHeight, bottom = height() - 4, lastColumn = width() - 4;
-    const int first = std::max(rect.left(), kClipBorder), last = std::min(rect.right(), lastColumn);
+    const int top = kCaptionHeight, bottom = height() - 4;
+    const int firstColumn = std::max(shownX(kClipBorder), 0), lastColumn = std::min(shownX(wholeWidth() - 4), width() - 1);
+    const int first = std::max(rect.left(), firstColumn), last = std::min(rect.right(), lastColumn);
     if (first > last || bottom < top) return;
-    refreshPeakCache();
-    const QSize size(lastColumn - kClipBorder + 1, bottom + 1);
+    refreshPeakCache(firstColumn, lastColumn);
+    const int cachedLast = peakCacheFirst_ + static_cast<int>(peakCache_.size()) - 1;
+    const QSize size(cachedLast - peakCacheFirst_ + 1, bottom + 1);
     if (waveCache_.size() != size || waveCacheMuted_ != mutedTrack_ || waveCacheStale_) {
         waveCache_ = QPixmap(size);
         QPainter cache(&waveCache_);
-        paintWaveColumns(cache, kClipBorder, lastColumn, kClipBorder, mutedTrack_ ? kMutedBackground : kBackground,
+        paintWaveColumns(cache, peakCacheFirst_, cachedLast, peakCacheFirst_, mutedTrack_ ? kMutedBackground : kBackground,
                          mutedTrack_ ? kMutedWave : kWave);
         waveCacheMuted_ = mutedTrack_;
         waveCacheStale_ = false;
     }
     const QRect damaged(QPoint(first, top), QPoint(last, bottom));
-    painter.drawPixmap(damaged, waveCache_, damaged.translated(-kClipBorder, 0));
+    painter.drawPixmap(damaged, waveCache_, damaged.translated(-peakCacheFirst_, 0));
     const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
     if (mutedTrack_ || selTo <= selFrom) return;
     const int selFirst = std::max(first, selFrom), selLast = std::min(last, selTo);
@@ -280,7 +306,7 @@ void ClipWindow::paintEnvelope(QPainter& painter) {
     const EnvelopeFrame frame = envelopeFrame();
     const std::vector<EnvelopeVertex> vertices = envelopeVertices(frame, clip_.fadePoints);
     painter.setPen(selected_ ? kSelectedEnvelope : QColor(Qt::black));
-    QPoint from(kClipBorder, neutralY(frame));
+    QPoint from(shownX(kClipBorder), neutralY(frame));
     for (const EnvelopeVertex& v : vertices) {
         painter.drawLine(from, QPoint(v.x, v.y));
         from = QPoint(v.x, v.y);
@@ -316,7 +342,7 @@ void ClipWindow::paintPunchMark(QPainter& painter, int32_t ms) {
 // Eight handles centred 4 pixels inside the corners and the middles of the sides.
 void ClipWindow::paintHandles(QPainter& painter) {
     const int half = kHandle / 2;
-    const int xs[3] = {half, width() / 2, width() - 1 - half};
+    const int xs[3] = {shownX(half), shownX(wholeWidth() / 2), shownX(wholeWidth() - 1 - half)};
     const int ys[3] = {half, height() / 2, height() - 1 - half};
     painter.setPen(Qt::black);
     painter.setBrush(palette().color(QPalette::HighlightedText));
@@ -378,7 +404,7 @@ void ClipWindow::updateHover(int x, int y) {
         return;
     }
     hoverCaption_ = false;
-    if (edgeAt(x, width()) != ClipEdge::None) {
+    if (edgeAt(x + hiddenLeft_, wholeWidth()) != ClipEdge::None) {
         clearPointHover();
         hoverEdge_ = true;
         setCursor(Qt::SizeHorCursor);
@@ -436,7 +462,7 @@ void ClipWindow::leftDown(int x, int y) {
     if (hoverCaption_) {
         moving_ = true;
     } else if (hoverEdge_) {
-        trimLeft_ = edgeAt(x, width()) == ClipEdge::Left;
+        trimLeft_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left;
         trimRight_ = !trimLeft_;
         trimX_ = x;
     } else if (hoverPoint_) {
@@ -562,7 +588,7 @@ void ClipWindow::finishTrim(int x) {
     hoverEdge_ = false;
     trimLeft_ = trimRight_ = false;
     repaintColumns(trimX_ - kTrimMargin, trimX_ + kTrimMargin);
-    if (!trimApplies(x, width()) || !trimConfirmed()) return;
+    if (!trimApplies(x + hiddenLeft_, wholeWidth()) || !trimConfirmed()) return;
     const std::optional<FrameRange> cut = trimRange(clip_, edge, xToTime(trimX_) - clip_.start);
     if (!cut) return;
     deleteRange(clip_.audio, cut->from, cut->to);

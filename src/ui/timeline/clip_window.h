@@ -1,5 +1,5 @@
 // A clip on the timeline: a small window with a caption (icon, name, lock and close buttons), a frame,
-// and a wave area with the waveform from the clip's peak records, its envelope, the cursor, the time
+// and a wave area with the clip's waveform columns, its envelope, the cursor, the time
 // selection and the punch marks; it trims the clip by its edges and edits its fade points.
 #pragma once
 
@@ -43,8 +43,12 @@ public:
     bool mutedTrack() const { return mutedTrack_; }
     void setMutedTrack(bool muted);
     // The width of the clip's time span on the timeline, set at every layout.
-    int pixelWidth() const { return pixelWidth_; }
-    void setPixelWidth(int pixels) { pixelWidth_ = pixels; }
+    int64_t pixelWidth() const { return pixelWidth_; }
+    void setPixelWidth(int64_t pixels) { pixelWidth_ = pixels; }
+    // A clip far wider than the timeline has a window over the part around the timeline only: the
+    // pixels of the whole window left of this one. Set at every layout.
+    int64_t hiddenLeft() const { return hiddenLeft_; }
+    void setHiddenLeft(int64_t pixels);
     // Where the caption was grabbed, as a fraction of the width, while the clip is moved.
     double grabRatio() const { return grabRatio_; }
     // The fade point under the mouse (index in the clip's whole list), or -1.
@@ -59,8 +63,10 @@ public:
     // Opens the "Edit Fade Point" dialog for the hovered point.
     bool editHoveredPoint();
 
-    // The peak bytes drawn, one per column of the clip's span.
+    // The peak bytes drawn, one per column of the window's wave area, from x peakCacheFirst().
     const std::vector<uint8_t>& peakCache() const { return peakCache_; }
+    int peakCacheFirst() const { return peakCacheFirst_; }
+    QSize waveCacheSize() const { return waveCache_.size(); }
     EnvelopeFrame envelopeFrame() const;
 
 protected:
@@ -98,7 +104,10 @@ private:
     void finishTrim(int x);
     bool trimConfirmed();
     void dropPeaks();
-    void refreshPeakCache();
+    void refreshPeakCache(int first, int last);
+    // x of the whole window in this one, and the whole window's width.
+    int shownX(int64_t x) const { return ui::shownX(x, hiddenLeft_); }
+    int64_t wholeWidth() const { return pixelWidth_ + 2 * kClipBorder; }
 
     void paintFrameAndCaption(QPainter& painter);
     void paintCaption(QPainter& painter) const;
@@ -119,13 +128,19 @@ private:
     bool multiSelected_ = false;
     bool sourceModified_ = false;
     bool mutedTrack_ = false;
-    int pixelWidth_ = 0;
+    int64_t pixelWidth_ = 0;
+    int64_t hiddenLeft_ = 0;
     double grabRatio_ = 0;
     std::optional<ClipPeaks> peaks_;
     std::vector<uint8_t> peakCache_;
-    // Pictures of the caption bar and of the wave area, drawn again only when what they show changed.
+    int peakCacheFirst_ = kClipBorder;
+    int64_t peakCacheColumns_ = 0;  // the width of the span the cached columns divide
+    int64_t peakCacheHidden_ = 0;   // and the hiddenLeft they were made for
+    // Pictures of the caption bar and of the wave area (from x peakCacheFirst_), drawn again only when
+    // what they show changed.
     QPixmap captionCache_;
     bool captionSelected_ = false;
+    int64_t captionHidden_ = 0;
     std::string captionName_;
     QPixmap waveCache_;
     bool waveCacheMuted_ = false;

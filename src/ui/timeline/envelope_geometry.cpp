@@ -20,7 +20,7 @@ constexpr int kLaterPointMargin = 6;
 int truncated(double v) { return static_cast<int>(v); }
 
 // The x and y a point is clamped to inside the wave area of the client.
-int clampX(const EnvelopeFrame& f, int x) { return std::max(kClipBorder, std::min(x, f.width - kBoundsMargin)); }
+int clampX(const EnvelopeFrame& f, int x) { return std::max(f.shownX(kClipBorder), std::min(x, f.width - kBoundsMargin)); }
 int clampY(const EnvelopeFrame& f, int y) { return std::max(kClipCaptionHeight, std::min(y, f.height - 3)); }
 
 // The point's value in the view set from y: its level, or its pan at the point's own volume.
@@ -54,11 +54,13 @@ int panToY(int pan, const WaveArea& a) { return a.top + truncated(a.height * pan
 
 int yToPan(int y, const WaveArea& a) { return a.height > 0 ? truncated(static_cast<double>(y - a.top) / a.height * 100) : 0; }
 
+int EnvelopeFrame::shownX(int64_t x) const { return ui::shownX(x, hiddenLeft); }
+
 int EnvelopeFrame::xOf(int32_t pointTime) const {
-    return clipTimeToX(clipStart, clipLength, pixelWidth, static_cast<int32_t>(int64_t{clipStart} + pointTime));
+    return clipTimeToX(clipStart, clipLength, pixelWidth, static_cast<int32_t>(int64_t{clipStart} + pointTime), hiddenLeft);
 }
 
-int32_t EnvelopeFrame::timeAt(int x) const { return clipXToTime(clipStart, clipLength, pixelWidth, x) - clipStart; }
+int32_t EnvelopeFrame::timeAt(int x) const { return clipXToTime(clipStart, clipLength, pixelWidth, x, hiddenLeft) - clipStart; }
 
 int pointValue(const EnvelopeFrame& f, const FadePoint& p) {
     return f.panView ? volumePanFromLevels(p.levelLeft, p.levelRight).pan : std::max(p.levelLeft, p.levelRight);
@@ -89,7 +91,7 @@ bool onEnvelopeLine(const EnvelopeFrame& f, const std::vector<FadePoint>& points
     const auto next = std::find_if(vertices.begin(), vertices.end(),
                                    [&](const EnvelopeVertex& v) { return v.x - kBoundsMargin > x; });
     const bool hasPrev = next != vertices.begin();
-    const int prevX = hasPrev ? std::prev(next)->x : 0;
+    const int prevX = hasPrev ? std::prev(next)->x : f.shownX(0);
     const int prevY = hasPrev ? std::prev(next)->y : neutralY(f);
     int expected = prevY;
     if (next != vertices.end()) {
@@ -110,9 +112,9 @@ int addEnvelopePoint(const EnvelopeFrame& f, std::vector<FadePoint>& points, int
 }
 
 DragBounds dragBounds(const EnvelopeFrame& f, const std::vector<FadePoint>& points, int index) {
-    DragBounds bounds{kClipBorder, f.width - kBoundsMargin};
+    DragBounds bounds{f.shownX(kClipBorder), f.width - kBoundsMargin};
     for (const EnvelopeVertex& v : envelopeVertices(f, points)) {
-        if (v.index < index) bounds.lower = std::max(v.x - kBoundsMargin, kClipBorder);
+        if (v.index < index) bounds.lower = std::max(v.x - kBoundsMargin, f.shownX(kClipBorder));
         if (v.index > index) {
             bounds.upper = std::min(v.x - kLaterPointMargin, f.width - kBoundsMargin);
             break;

@@ -22,11 +22,14 @@ int yToPan(int y, const WaveArea& area);
 struct EnvelopeFrame {
     int32_t clipStart = 0;
     int32_t clipLength = 0;
-    int pixelWidth = 0;
-    int width = 0;   // client size of the clip window
+    int64_t pixelWidth = 0;
+    int width = 0;   // client size of the clip window; the x of its right end when it is cut
     int height = 0;
     bool panView = false;
+    int64_t hiddenLeft = 0;  // the pixels of a cut window left of its x 0
 
+    // The x in this window of x in the whole clip window, held inside the int range.
+    int shownX(int64_t x) const;
     int32_t kind() const { return panView ? FadePoint::kPan : FadePoint::kVolume; }
     WaveArea area() const { return waveAreaOf(height); }
     int xOf(int32_t pointTime) const;

@@ -319,6 +319,7 @@ void MixWindow::placeClipWindow(ClipWindow& window) {
     const Clip& clip = window.clip();
     const ClipPlacement p = clipPlacement(geometry_, clip.start, clipLength(clip), clip.trackNumber);
     window.setPixelWidth(p.pixelWidth);
+    window.setHiddenLeft(p.hiddenLeft);
     window.setGeometry(p.window.x, p.window.y, p.window.width, p.window.height);
 }
 

@@ -13,6 +13,10 @@ constexpr int32_t kReachedEndFallback = 1000;  // view length after a timeline s
 constexpr int32_t kDropMargin = 200;           // ms added behind a clip dropped past the right edge
 constexpr double kZoomInRows = 1.3;
 constexpr double kZoomOutRows = 0.7692307692307692;
+// A clip window more than twice as wide as the timeline and these margins covers its span only as far as
+// the margin beyond the timeline's edges; far-off windows are held inside kFarOff.
+constexpr int64_t kShownMargin = 64;
+constexpr int64_t kFarOff = 1 << 30;
 
 // Conversion toward zero, held inside the int range (a far time at a deep zoom is far off screen).
 int32_t truncated(double value) {
@@ -29,12 +33,14 @@ int percentOf(double part, double whole) { return truncated(part / whole * kScro
 
 int boundedPage(int page) { return std::clamp(page, 1, kScrollRange + 1); }
 
+// Pixels from x 180 to a time, unbounded: a long clip at a deep zoom spans billions.
+double pixelsFromViewStart(const TimelineGeometry& g, int32_t ms) {
+    return static_cast<double>(static_cast<int64_t>(ms) - g.viewStart) / g.viewLength * timeAreaWidth(g);
+}
+
 }  // namespace
 
-int32_t timeToX(const TimelineGeometry& g, int32_t ms) {
-    const double fraction = static_cast<double>(static_cast<int64_t>(ms) - g.viewStart) / g.viewLength;
-    return truncated(fraction * timeAreaWidth(g)) + kHeaderWidth;
-}
+int32_t timeToX(const TimelineGeometry& g, int32_t ms) { return truncated(pixelsFromViewStart(g, ms)) + kHeaderWidth; }
 
 int32_t xToTime(const TimelineGeometry& g, int x) {
     const double fraction = static_cast<double>(x - kHeaderWidth) / timeAreaWidth(g);
@@ -73,11 +79,21 @@ Placement headerPlacement(const TimelineGeometry& g, int row) {
 }
 
 ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int track) {
-    const int32_t left = timeToX(g, startMs);
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startMs) + lengthMs,
                                                                std::numeric_limits<int32_t>::max()));
-    const int pixelWidth = timeToX(g, end) - left;
-    return {pixelWidth, {left - kClipBorder, rowTop(g, track) + 1, pixelWidth + 2 * kClipBorder, g.trackHeight}};
+    const int64_t startX = static_cast<int64_t>(pixelsFromViewStart(g, startMs));
+    const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - startX;
+    const int64_t left = startX + kHeaderWidth - kClipBorder, right = left + pixelWidth + 2 * kClipBorder;
+    const int top = rowTop(g, track) + 1;
+    const int64_t band = static_cast<int64_t>(g.width) + 2 * kShownMargin;
+    const int farX = static_cast<int>(std::clamp<int64_t>(left, -kFarOff, kFarOff));
+    if (right - left <= 2 * band) return {pixelWidth, 0, {farX, top, static_cast<int>(right - left), g.trackHeight}};
+    const int64_t shownLeft = std::max<int64_t>(left, -kShownMargin);
+    const int64_t shownRight = std::min<int64_t>(right, static_cast<int64_t>(g.width) + kShownMargin);
+    if (shownLeft < shownRight)
+        return {pixelWidth, shownLeft - left, {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
+    // Wholly outside the timeline: where it lies, no wider than the timeline.
+    return {pixelWidth, 0, {farX, top, static_cast<int>(band), g.trackHeight}};
 }
 
 void setView(TimelineGeometry& g, int32_t start, int32_t end) {
@@ -206,13 +222,13 @@ DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs
     return result;
 }
 
-int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int pixelWidth, int32_t ms) {
+int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms, int64_t hiddenLeft) {
     const double fraction = static_cast<double>(static_cast<int64_t>(ms) - clipStart) / std::max(clipLength, 1);
-    return truncated(fraction * pixelWidth) + kClipBorder;
+    return truncated(std::trunc(fraction * static_cast<double>(pixelWidth)) - static_cast<double>(hiddenLeft)) + kClipBorder;
 }
 
-int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int pixelWidth, int x) {
-    const double fraction = static_cast<double>(x - kClipBorder) / std::max(pixelWidth, 1);
+int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x, int64_t hiddenLeft) {
+    const double fraction = static_cast<double>(x + hiddenLeft - kClipBorder) / static_cast<double>(std::max<int64_t>(pixelWidth, 1));
     return truncated(fraction * clipLength) + clipStart;
 }
 

@@ -48,9 +48,11 @@ struct Placement {
 };
 Placement headerPlacement(const TimelineGeometry& g, int row);
 // The clip window of a clip starting at startMs, lengthMs long, on track: its width on the timeline and
-// its window, widened by the frame.
+// its window, widened by the frame. A window more than twice as wide as the timeline is cut to the part
+// around it: hiddenLeft pixels of it lie left of the window placed.
 struct ClipPlacement {
-    int pixelWidth;
+    int64_t pixelWidth;
+    int64_t hiddenLeft;
     Placement window;
 };
 ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int track);
@@ -117,8 +119,9 @@ struct DropResult {
 };
 DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int clipWidth, int track);
 
-// A clip window's own mapping: x 3 is the clip's start, pixelWidth further its end.
-int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int pixelWidth, int32_t ms);
-int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int pixelWidth, int x);
+// A clip window's own mapping: x 3 is the clip's start, pixelWidth further its end; a window cut on the
+// left by hiddenLeft pixels has its x shifted by as much.
+int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms, int64_t hiddenLeft = 0);
+int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x, int64_t hiddenLeft = 0);
 
 }  // namespace sondel::ui

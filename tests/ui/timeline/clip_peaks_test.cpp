@@ -1,4 +1,5 @@
-// The waveform summary from the clip store's own peak files, written by its writer.
+// The waveform columns of a clip against the largest absolute sample of each column's frames, taken
+// from the sound file as sox decodes it, over zooms from many blocks per column to many columns per frame.
 #include "ui/timeline/clip_peaks.h"
 
 #include <gtest/gtest.h>
@@ -6,75 +7,139 @@
 #include <filesystem>
 
 #include "clip_fixture.h"
+#include "formats/format_factories.h"
+#include "import/copy_to_store.h"
+#include "recording_hosts.h"
 
 namespace sondel::ui {
 namespace {
 
-// Ten blocks of 256 frames, each silent but for one sample of the block's peak.
-constexpr int32_t kPeaks[10] = {0, 1000, 100000, -200000, 261120, 300000, 524272, -524272, 2048, 40000};
+// The clip's frames as sox decodes the file, in internal samples, with the edits of the clip applied.
+struct Frames {
+    int channels;
+    std::vector<int32_t> samples;
+    int64_t count() const { return static_cast<int64_t>(samples.size()) / channels; }
+    void erase(int64_t from, int64_t to) {
+        samples.erase(samples.begin() + from * channels, samples.begin() + to * channels);
+    }
+    void insertSilence(int64_t at, int64_t frames) {
+        samples.insert(samples.begin() + at * channels, static_cast<size_t>(frames * channels), 0);
+    }
+};
 
-int32_t blockPeakSample(int32_t frame) { return frame % 256 == 100 ? kPeaks[frame / 256] : 0; }
+Frames soxFrames(const std::string& wav, int channels) {
+    const std::string raw = wav + ".raw";
+    EXPECT_EQ(sondel::test::run({"sox", wav, "-t", "raw", "-e", "signed", "-b", "16", "-L", raw}).exitCode, 0);
+    const std::vector<uint8_t> bytes = sondel::test::readBytes(raw);
+    Frames frames{channels, {}};
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        frames.samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) * 16);
+    return frames;
+}
 
-// The byte of a column from its exact peak: m >> 10, 255 from 261121 on.
-int expectedByte(int64_t m) { return m >= 261121 ? 255 : static_cast<int>(m >> 10); }
+// Columns as drawn: count equal spans of the frames from `first`, each at least the frame it lies on;
+// the byte is m >> 10, 255 from 261121 on.
+std::vector<uint8_t> expectedColumns(const Frames& frames, int64_t first, int count) {
+    const double perColumn = static_cast<double>(frames.count() - first) / count;
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        const int64_t from = first + static_cast<int64_t>(i * perColumn);
+        const int64_t to = std::min(std::max(first + static_cast<int64_t>((i + 1) * perColumn), from + 1), frames.count());
+        int64_t m = 0;
+        for (int64_t s = from * frames.channels; s < to * frames.channels; ++s)
+            m = std::max<int64_t>(m, std::abs(int64_t{frames.samples[static_cast<size_t>(s)]}));
+        bytes.push_back(m >= 261121 ? 255 : static_cast<uint8_t>(m >> 10));
+    }
+    return bytes;
+}
 
-class ClipPeaksTest : public ::testing::Test {
+// Columns the drawing shows, by zoom: frames per column from hundreds of blocks down to a tenth of a frame.
+constexpr int kZooms[] = {1, 7, 100, 345, 1000, 5000, 22050, 66150};
+
+struct EditCase {
+    const char* name;
+    int channels;
+    int32_t firstFrame;  // the head hidden by the clip's offset
+    void (*edit)(ClipAudio&, Frames&);
+};
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+const EditCase kEdits[] = {
+    {"Mono", 1, 0, [](ClipAudio&, Frames&) {}},
+    {"Stereo", 2, 0, [](ClipAudio&, Frames&) {}},
+    {"LeftTrimOffTheBlocks", 2, 0,
+     [](ClipAudio& a, Frames& f) {
+         deleteRange(a, 0, 1000);
+         f.erase(0, 1000);
+     }},
+    {"HoleAndSilence", 1, 0,
+     [](ClipAudio& a, Frames& f) {
+         deleteRange(a, 5000, 9131);
+         f.erase(5000, 9131);
+         insertSilence(a, 300, 7001);
+         f.insertSilence(7001, 300);
+     }},
+    {"PiecesOfOneFileOutOfOrder", 2, 0,
+     [](ClipAudio& a, Frames& f) {
+         const ClipAudio tail = *copyRange(a, 40000, 50013);
+         insertAudio(a, 777, tail);
+         const std::vector<int32_t> copied(f.samples.begin() + 40000 * 2, f.samples.begin() + 50013 * 2);
+         f.samples.insert(f.samples.begin() + 777 * 2, copied.begin(), copied.end());
+     }},
+    {"HiddenHead", 1, 3333, [](ClipAudio&, Frames&) {}},
+    {"ScaledSegment", 1, 0,
+     [](ClipAudio& a, Frames& f) {
+         a.segments[0].gain = 0x1400000;  // 1.25, applied as (sample * (gain >> 15)) >> 9
+         for (int32_t& s : f.samples) s = static_cast<int32_t>((int64_t{s} * (0x1400000 >> 15)) >> 9);
+     }},
+    {"NoPeakFile", 2, 0,
+     [](ClipAudio& a, Frames&) { std::filesystem::remove(peakFilePath(a.segments[0].storeId())); }},
+    {"ShortPeakFile", 1, 0,
+     [](ClipAudio& a, Frames&) { std::filesystem::resize_file(peakFilePath(a.segments[0].storeId()), 50 * 2); }},
+};
+
+class ClipPeaksTable : public ::testing::TestWithParam<EditCase> {
 protected:
     void SetUp() override { initClipStore(sondel::test::freshDir("peaks-store").string()); }
 };
 
-TEST_F(ClipPeaksTest, OneColumnPerBlockFollowsTheLargestSampleOfEitherSign) {
-    for (const int channels : {1, 2}) {
-        const ClipAudio audio = test::storeAudio(2560, blockPeakSample, channels);  // the peaks on the last channel
-        const std::vector<uint8_t> bytes = ClipPeaks(audio).columns(0, 10);
-        ASSERT_EQ(bytes.size(), 10u);
-        for (size_t i = 0; i < 10; ++i)  // the records keep 11 bits less: one step of the byte
-            EXPECT_NEAR(bytes[i], expectedByte(std::abs(kPeaks[i])), 1) << i << " of " << channels;
-        EXPECT_EQ(bytes[0], 0);
-        EXPECT_EQ(bytes[6], 255);
+// Noise whose level rises and falls, so that columns meet both bytes a peak record allows, a full-scale
+// stretch (the byte saturates) and a silent one.
+TEST_P(ClipPeaksTable, EveryZoomShowsTheLargestSampleOfEachColumn) {
+    const EditCase& c = GetParam();
+    const std::string wav = (sondel::test::freshDir("peaks-wav") / "noise.wav").string();
+    ASSERT_TRUE(sondel::test::synthWav(wav, 44100, c.channels,
+                               {"1.5", "whitenoise", "vol", "0.45", "fade", "q", "0.7", "1.5", "0.7", ":", "synth", "0.3",
+                                "square", "440", ":", "synth", "0.2", "sine", "0", "vol", "0"}));
+    ClipAudio audio;
+    sondel::test::RecordingProgress progress;
+    ASSERT_EQ(copyToStore(progress, "Loading", openWavFile(wav), audio), 0);
+    Frames frames = soxFrames(wav, c.channels);
+    ASSERT_EQ(frames.count(), audio.totalFrames());
+    c.edit(audio, frames);
+    frames.erase(0, c.firstFrame);
+    ClipPeaks peaks(audio);
+    for (const int zoom : kZooms) {
+        const std::vector<uint8_t> expected = expectedColumns(frames, 0, zoom);
+        EXPECT_EQ(peaks.columns(c.firstFrame, zoom, 0, zoom), expected) << zoom << " columns";
+        // A visible part of the same zoom gives the same columns.
+        const int from = zoom / 3, to = zoom - zoom / 4;
+        EXPECT_EQ(peaks.columns(c.firstFrame, zoom, from, to),
+                  std::vector<uint8_t>(expected.begin() + from, expected.begin() + to)) << zoom << " columns, part";
     }
 }
 
-TEST_F(ClipPeaksTest, ColumnsFollowTheEditListAndTheFirstFrameShown) {
-    ClipAudio audio = test::storeAudio(2560, blockPeakSample);
-    deleteRange(audio, 0, 512);  // a left trim of two blocks
-    const std::vector<uint8_t> trimmed = ClipPeaks(audio).columns(0, 8);  // the third block on
-    EXPECT_NEAR(trimmed[0], expectedByte(100000), 1);
-    EXPECT_NEAR(trimmed[1], expectedByte(200000), 1);
-    EXPECT_EQ(trimmed[3], 255);
-    EXPECT_NEAR(trimmed[7], expectedByte(40000), 1);
-    const std::vector<uint8_t> shown = ClipPeaks(audio).columns(1024, 4);  // from the seventh block on
-    EXPECT_EQ(shown[0], 255);
-    EXPECT_NEAR(shown[3], expectedByte(40000), 1);
-    insertSilence(audio, 256, 0);
-    EXPECT_EQ(ClipPeaks(audio).columns(0, 9)[0], 0);
-    EXPECT_NEAR(ClipPeaks(audio).columns(0, 9)[1], expectedByte(100000), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Edits, ClipPeaksTable, ::testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClipPeaksTest, NarrowColumnsShowTheFramesTheyLieOn) {
-    const ClipAudio audio = test::storeAudio(2560, blockPeakSample);
-    const std::vector<uint8_t> bytes = ClipPeaks(audio).columns(0, 5120);  // half a frame per column
-    EXPECT_EQ(bytes.size(), 5120u);
-    EXPECT_EQ(bytes[1023], 0);  // the last half frame of the second block (peak 1000)
-    EXPECT_NEAR(bytes[1024], expectedByte(100000), 1);
-    EXPECT_NEAR(bytes[1025], expectedByte(100000), 1);
-    EXPECT_EQ(ClipPeaks(audio).columns(0, 0).size(), 1u);
-}
-
-TEST_F(ClipPeaksTest, AMissingPeakFileDrawsSilence) {
-    const ClipAudio audio = test::storeAudio(2560, blockPeakSample);
-    std::filesystem::remove(peakFilePath(audio.segments[0].storeId()));
-    EXPECT_EQ(ClipPeaks(audio).columns(0, 10), std::vector<uint8_t>(10, 0));
-}
-
-TEST_F(ClipPeaksTest, AShortPeakFileDrawsSilenceWhereItEnds) {
-    const ClipAudio audio = test::storeAudio(2560, blockPeakSample);
-    std::filesystem::resize_file(peakFilePath(audio.segments[0].storeId()), 5 * 2);  // five records
-    const std::vector<uint8_t> bytes = ClipPeaks(audio).columns(0, 10);
-    EXPECT_NEAR(bytes[3], expectedByte(200000), 1);
-    EXPECT_NEAR(bytes[4], expectedByte(261120), 1);
-    EXPECT_EQ(bytes[5], 0);
-    EXPECT_EQ(bytes[9], 0);
+TEST(ClipPeaks, TheColumnRangeIsHeldToTheColumns) {
+    initClipStore(sondel::test::freshDir("peaks-store").string());
+    const ClipAudio audio = test::storeAudio(2560, [](int32_t f) { return f == 2000 ? 300000 : 0; });
+    ClipPeaks peaks(audio);
+    EXPECT_EQ(peaks.columns(0, 0, 0, 5), std::vector<uint8_t>{255});  // no width: one column
+    EXPECT_EQ(peaks.columns(0, 10, 7, 20), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_TRUE(peaks.columns(0, 10, 4, 2).empty());
+    EXPECT_EQ(peaks.columns(9999, 10, 0, 10), std::vector<uint8_t>(10, 0));  // nothing left to show
 }
 
 }  // namespace

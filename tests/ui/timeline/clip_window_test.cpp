@@ -1,4 +1,4 @@
-// The clip window driven offscreen: its painting from peak records, trims, lock, close and reload
+// The clip window driven offscreen: its painting, trims, lock, close and reload
 // buttons, and editing fade points by mouse and dialog.
 #include "ui/timeline/clip_window.h"
 
@@ -77,8 +77,7 @@ protected:
     Clip* tone = nullptr;
 };
 
-TEST_F(ClipWindowTest, PaintsTheWaveFromThePeakFilesWithoutTheAudio) {
-    std::filesystem::remove(audioFilePath(tone->audio.segments[0].storeId()));
+TEST_F(ClipWindowTest, PaintsTheWaveColumnsOfTheAudio) {
     const QImage image = shot();
     const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
     EXPECT_EQ(window().peakCache().size(), 250u);
@@ -118,6 +117,45 @@ TEST_F(ClipWindowTest, PunchMarksAndGroupHandles) {
     EXPECT_EQ(pixel(image, 103, 140), rgb(0, 0, 0));  // inside the foot triangle
     EXPECT_EQ(pixel(image, 0, 0), rgb(0, 0, 0));      // a handle's frame in the corner
     EXPECT_EQ(button(400)->geometry(), QRect(232, 1, 17, 15));
+}
+
+// An edit of the clip's audio made elsewhere (a punch-in) shows when the timeline repaints its clips.
+TEST_F(ClipWindowTest, AnEditOfTheAudioShowsAtTheNextRepaint) {
+    const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
+    EXPECT_EQ(pixel(shot(), 50, 30), wave);
+    deleteRange(tone->audio, 0, 44100);
+    insertSilence(tone->audio, 44100, 0);
+    timeline.mix.repaintClips();
+    EXPECT_EQ(pixel(shot(), 50, 30), background);
+}
+
+// Deep in a clip only the part of the window around the timeline exists, so the summary and the pictures
+// stay as small as the timeline, and it shows the frames at their times: 20 ms over 1024 pixels around
+// the end of the loud second.
+TEST_F(ClipWindowTest, ADeepZoomKeepsTheWindowAndItsCachesToTheTimelineAndDrawsInPlace) {
+    timeline.mix.setView(1990, 2010);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().pixelWidth(), 102400);
+    EXPECT_LE(window().width(), 1204 + 128);
+    EXPECT_EQ(window().geometry().x() - window().hiddenLeft(), 180 - 50688 - 3);  // where the whole would start
+    QImage image = shot();
+    EXPECT_LE(window().waveCacheSize().width(), window().width());
+    EXPECT_LE(window().peakCache().size(), static_cast<size_t>(window().width()));
+    const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
+    const int timelineX = window().mapFromParent(QPoint(180, 0)).x();
+    EXPECT_EQ(pixel(image, timelineX + 500, 30), wave);        // 2000 ms at x 180 + 512: the loud frames end
+    EXPECT_EQ(pixel(image, timelineX + 530, 30), background);  // and silence follows
+    EXPECT_NE(pixel(image, timelineX, 100), rgb(150, 158, 170));  // no frame where the window is cut
+    drag({1, 80}, {timelineX + 512, 80});  // the cut side is no edge: a press there selects
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(timeline.mix.selectionEnd(), 2000);
+    timeline.mix.setView(1000, 1020);                              // the clip's start: its frame and caption show
+    QCoreApplication::processEvents();
+    image = shot();
+    EXPECT_EQ(window().hiddenLeft(), 0);
+    EXPECT_EQ(pixel(image, 1, 100), rgb(150, 158, 170));
+    EXPECT_EQ(pixel(image, 600, 30), wave);
+    EXPECT_LE(window().waveCacheSize().width(), window().width());
 }
 
 struct TrimCase {

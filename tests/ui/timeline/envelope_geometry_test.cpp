@@ -138,6 +138,20 @@ TEST_F(Envelope, DragBoundsComeFromTheNeighboursOfTheSameKind) {
     EXPECT_EQ(dragBounds(frame(true), points, 1), (DragBounds{3, 253}));
 }
 
+// The same clip in a window cut 100 pixels from its left: every x moves left by 100, the bounds with it.
+TEST_F(Envelope, ACutWindowShiftsPointsAndBounds) {
+    EnvelopeFrame cut = frame();
+    cut.hiddenLeft = 100;
+    cut.width = 156;  // the whole window's right end
+    EXPECT_EQ(envelopeVertices(cut, points)[0].x, 53 - 100);
+    EXPECT_EQ(envelopeVertices(cut, points)[1].x, 153 - 100);
+    EXPECT_EQ(cut.timeAt(3), 800);
+    EXPECT_EQ(dragBounds(cut, points, 0), (DragBounds{3 - 100, 147 - 100}));
+    EXPECT_EQ(pointAt(cut, points, 53, pointY(cut, points[2])), 2);
+    EXPECT_EQ(addEnvelopePoint(cut, points, -500, 81), 0);  // held at the clip's start
+    EXPECT_EQ(points[0].time, 0);
+}
+
 TEST_F(Envelope, ADraggedPointStopsAtItsBoundsAndIsFollowedThroughTheSort) {
     // Past the later point and above the area: held at x 147 (1152 ms), y 17 (+12 dB); it now follows
     // the pan point at 800 ms.

@@ -140,6 +140,26 @@ TEST(Placement, HeadersAndClipsFollowTheirRowAndTime) {
     const ClipPlacement clip = clipPlacement(g, 1000, 2000, 1);  // 0.2 px per ms
     EXPECT_EQ(clip.pixelWidth, 400);
     EXPECT_EQ(clip.window, (Placement{377, 93, 406, 100}));
+    EXPECT_EQ(clip.hiddenLeft, 0);
+}
+
+// An hour at 1000 pixels per ms spans 3.6 billion pixels: the window keeps 64 pixels beyond each edge of
+// the timeline and says how much of it lies left; a window wholly outside keeps its place and a bounded
+// width; a window up to twice the timeline's width stays whole.
+TEST(Placement, AClipFarWiderThanTheTimelineIsCutToItsEdges) {
+    const TimelineGeometry g = geometry(1800000, 1, 3600000);
+    const ClipPlacement hour = clipPlacement(g, 0, 3600000, 0);
+    EXPECT_EQ(hour.pixelWidth, int64_t{3600000} * 1000);
+    EXPECT_EQ(hour.hiddenLeft, int64_t{1800000} * 1000 - 177 - 64);
+    EXPECT_EQ(hour.window, (Placement{-64, 1, 1180 + 128, 100}));
+    const ClipPlacement later = clipPlacement(g, 1800010, 10, 0);
+    EXPECT_EQ(later.hiddenLeft, 0);
+    EXPECT_EQ(later.window, (Placement{10177, 1, 1180 + 128, 100}));
+    const ClipPlacement wide = clipPlacement(g, 1799998, 2, 0);  // 2000 pixels, ending at x 177
+    EXPECT_EQ(wide.hiddenLeft, 0);
+    EXPECT_EQ(wide.window, (Placement{-1823, 1, 2006, 100}));
+    const ClipPlacement farOff = clipPlacement(g, 0, 2, 0);  // 1.8 billion pixels to the left
+    EXPECT_EQ(farOff.window, (Placement{-(1 << 30), 1, 2006, 100}));
 }
 
 struct ViewCase {
