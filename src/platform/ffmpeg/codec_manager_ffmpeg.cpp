@@ -16,9 +16,9 @@ extern "C" {
 #include <vector>
 
 #include "audio/byte_order.h"
-#include "formats/codec_manager.h"
+#include "platform/ffmpeg/helper_entries.h"
 
-namespace sondel {
+namespace sondel::ffmpeg {
 
 namespace {
 
@@ -517,4 +517,4 @@ bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t
     return true;
 }
 
-}  // namespace sondel
+}  // namespace sondel::ffmpeg

@@ -10,9 +10,9 @@ extern "C" {
 #include <cstdio>
 #include <filesystem>
 
-#include "export/wma_codecs.h"
+#include "platform/ffmpeg/helper_entries.h"
 
-namespace sondel {
+namespace sondel::ffmpeg {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::unique_ptr<WmaOutput> openWmaOutput(const std::string& path) {
     return std::make_unique<FfmpegWmaOutput>(path, io);
 }
 
-}  // namespace sondel
+}  // namespace sondel::ffmpeg

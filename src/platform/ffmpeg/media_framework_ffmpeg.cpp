@@ -12,9 +12,9 @@ extern "C" {
 #include <algorithm>
 #include <mutex>
 
-#include "import/media_decoder.h"
+#include "platform/ffmpeg/helper_entries.h"
 
-namespace sondel {
+namespace sondel::ffmpeg {
 
 namespace {
 
@@ -196,4 +196,4 @@ bool stereoDownmixMatrix(int channels, std::vector<double>& matrix) {
     return true;
 }
 
-}  // namespace sondel
+}  // namespace sondel::ffmpeg
