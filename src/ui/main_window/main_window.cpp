@@ -75,7 +75,7 @@ QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
 
 }  // namespace
 
-MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(prompts_) {
+MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(this) {
     setObjectName(QStringLiteral("SondelMainWindow"));
     setWindowTitle(kProductName);
     setWindowIcon(resourceIcon(QStringLiteral("icons/1")));
