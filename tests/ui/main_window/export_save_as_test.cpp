@@ -1,0 +1,121 @@
+// Save As to a sound file through the window: the export's settings window opens on the stored values,
+// and the file follows what its OK confirmed; Cancel there writes no file.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "export/export_settings.h"
+#include "export/export_test_support.h"
+#include "ui/framework/dialog_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/timeline/mix_window.h"
+
+namespace sondel::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Calls act with the modal window of that title once it is the active modal window.
+void whenModalTitled(const QString& title, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, title, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->windowTitle() != title) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(5);
+}
+
+void chooseEntry(QWidget* window, int id, const QString& entry) {
+    auto* list = window->findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(list, nullptr) << id;
+    list->setCurrentIndex(list->findText(entry));
+    ASSERT_EQ(list->currentText(), entry);
+}
+
+void press(QWidget* window, int id) {
+    auto* button = window->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+class ExportSaveAs : public sondel::test::ExportTest {
+protected:
+    void SetUp() override {
+        sondel::test::ExportTest::SetUp();
+        if (!sondel::test::haveProgram("ffprobe") || !sondel::test::haveProgram("sox"))
+            GTEST_SKIP() << "needs ffprobe and sox";
+        sondel::test::registerBuiltComponents();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const std::string tone = (dir / "tone.wav").string();
+        ASSERT_TRUE(sondel::test::synthWav(tone, 44100, 2, {"1", "sine", "440"}));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(tone))});
+        const QPoint at = window.timeline().mapTo(&window, QPoint(300, 5));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        ASSERT_EQ(window.project().clipCount(), 1);
+    }
+
+    // Save As to `path`; `settings` acts in the MP3 settings window.
+    void saveAsMp3(const fs::path& path, std::function<void(QWidget*)> settings) {
+        whenModalTitled("Save File As", [path](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(path.string()));
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        });
+        whenModalTitled("MP3 Encoder Settings", std::move(settings));
+        window.findChild<QAction*>(QStringLiteral("id1004"))->trigger();
+    }
+
+    fs::path dir = sondel::test::freshDir("save-as-mp3");
+    MainWindow window;
+};
+
+TEST_F(ExportSaveAs, Mp3FollowsTheSettingsConfirmedInItsWindow) {
+    const fs::path out = dir / "mix.mp3";
+    QString shownRate;
+    saveAsMp3(out, [&](QWidget* settings) {
+        shownRate = settings->findChild<QComboBox*>("id103")->currentText();
+        chooseEntry(settings, 103, "64");
+        chooseEntry(settings, 101, "Mono");
+        press(settings, kIdOk);
+    });
+    EXPECT_EQ(shownRate, "128");  // the stored default
+    ASSERT_TRUE(fs::exists(out));
+    const sondel::test::CommandResult probe =
+        sondel::test::run({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                           "stream=codec_name,bit_rate,channels", "-of", "csv=p=0", out.string()});
+    EXPECT_TRUE(probe.out.starts_with("mp3,1,64000,") || probe.out.starts_with("mp3,1,64000\n")) << probe.out;
+    EXPECT_EQ(loadMp3Settings().cbrBitRate, 64);
+    EXPECT_EQ(loadMp3Settings().channelMode, 3);
+}
+
+TEST_F(ExportSaveAs, CancelInTheSettingsWindowWritesNoFile) {
+    const fs::path out = dir / "abandoned.mp3";
+    saveAsMp3(out, [](QWidget* settings) {
+        chooseEntry(settings, 103, "64");
+        press(settings, kIdCancel);
+    });
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(loadMp3Settings().cbrBitRate, 128);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no message followed
+}
+
+}  // namespace
+}  // namespace sondel::ui
