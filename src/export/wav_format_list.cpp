@@ -10,7 +10,14 @@ namespace {
 
 constexpr uint32_t kRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000};
 constexpr uint16_t kPcmWidths[] = {8, 16, 24, 32};
+constexpr uint16_t kFloatWidth = 32;
 constexpr uint16_t kCodedWidth = 16;  // coded formats are asked for from 16-bit input
+constexpr uint16_t kFloatTag = 3;
+
+std::vector<uint16_t> widthsOf(uint16_t tag) {
+    if (tag == kFormatPcm) return {std::begin(kPcmWidths), std::end(kPcmWidths)};
+    return {tag == kFloatTag ? kFloatWidth : kCodedWidth};
+}
 
 // "176400" as "176,400".
 std::string grouped(uint32_t value) {
@@ -23,9 +30,7 @@ std::string grouped(uint32_t value) {
 
 std::vector<WaveFormat> wavFormatsOfTag(uint16_t tag) {
     std::vector<WaveFormat> formats;
-    const std::vector<uint16_t> widths =
-        tag == kFormatPcm ? std::vector<uint16_t>(std::begin(kPcmWidths), std::end(kPcmWidths))
-                          : std::vector<uint16_t>{kCodedWidth};
+    const std::vector<uint16_t> widths = widthsOf(tag);
     for (uint32_t rate : kRates) {
         for (uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
             for (uint16_t bits : widths) {

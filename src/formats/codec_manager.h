@@ -49,7 +49,8 @@ struct CodecFormatTag {
     std::string name;  // the codec's name as a format list shows it
 };
 
-// The WAVE tags (extensible formats aside) that an encoder exists for, in tag order.
+// The WAVE tags (extensible formats aside) that an encoder exists for, in tag order; a codec with
+// several tags appears once, under its usual one.
 const std::vector<CodecFormatTag>& codecEncoderTags();
 
 }  // namespace sondel

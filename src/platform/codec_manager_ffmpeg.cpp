@@ -526,6 +526,8 @@ const std::vector<CodecFormatTag>& codecEncoderTags() {
                                  : tag == kTagFloat ? AV_CODEC_ID_PCM_F32LE
                                                     : av_codec_get_id(tables, tag);
             if (id == AV_CODEC_ID_NONE || !avcodec_find_encoder(id)) continue;
+            // A codec known under several tags is offered under its own tag only.
+            if (tag != kFormatPcm && tag != kTagFloat && av_codec_get_tag(tables, id) != tag) continue;
             const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
             std::string name = descriptor && descriptor->long_name ? descriptor->long_name : avcodec_get_name(id);
             if (tag == kFormatPcm) name = "PCM";

@@ -4,12 +4,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "export/aac_dialog.h"
-#include "export/amr_dialog.h"
-#include "export/flac_dialog.h"
-#include "export/mp3_dialog.h"
-#include "export/mpc_dialog.h"
-#include "export/ogg_dialog.h"
 
 namespace sondel::ui {
 
@@ -29,7 +23,7 @@ constexpr const char* kMpcProfiles[] = {"Telephone", "Thumb", "Radio", "Standard
 }  // namespace
 
 Mp3SettingsWindow::Mp3SettingsWindow(Mp3Dialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(Mp3Dialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(Mp3Dialog::kCaption), parent) {
     using D = Mp3Dialog;
     const QStringList rates = entryTexts(D::kBitRates);
     addRadio(D::kConstantRadio, QStringLiteral("Constant Bitrate (CBR)"));
@@ -71,12 +65,9 @@ void Mp3SettingsWindow::readControls() {
     v.errorProtection = checked(this, D::kCrc);
 }
 
-bool Mp3SettingsWindow::controlEnabled(int id) const { return rules_.isEnabled(id); }
-void Mp3SettingsWindow::restoreDefaults() { rules_.restoreDefaults(); }
-bool Mp3SettingsWindow::acceptValues() { return rules_.accept(); }
 
 OggSettingsWindow::OggSettingsWindow(OggDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(OggDialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(OggDialog::kCaption), parent) {
     using D = OggDialog;
     const QStringList rates = entryTexts(D::kBitRates);
     addRadio(D::kQualityRadio, QStringLiteral("Quality"));
@@ -112,12 +103,9 @@ void OggSettingsWindow::readControls() {
     v.stripComments = checked(this, D::kDiscardComments);
 }
 
-bool OggSettingsWindow::controlEnabled(int id) const { return rules_.isEnabled(id); }
-void OggSettingsWindow::restoreDefaults() { rules_.restoreDefaults(); }
-bool OggSettingsWindow::acceptValues() { return rules_.accept(); }
 
 FlacSettingsWindow::FlacSettingsWindow(FlacDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(FlacDialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(FlacDialog::kCaption), parent) {
     using D = FlacDialog;
     addList(D::kCompression, QStringLiteral("Compression Level"), entryTexts(D::kCompressions));
     addList(D::kSampleRate, QStringLiteral("Sample Rate"), entryTexts(D::kSampleRates));
@@ -141,11 +129,9 @@ void FlacSettingsWindow::readControls() {
     if (list(this, D::kChannels)->currentIndex() >= 0) v.channels = list(this, D::kChannels)->currentIndex() + 1;
 }
 
-void FlacSettingsWindow::restoreDefaults() { rules_.restoreDefaults(); }
-bool FlacSettingsWindow::acceptValues() { return rules_.accept(); }
 
 AacSettingsWindow::AacSettingsWindow(AacDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(AacDialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(AacDialog::kCaption), parent) {
     using D = AacDialog;
     addRadio(D::kAverageRadio, QStringLiteral("Average Bitrate (ABR)"));
     addList(D::kBitRate, QStringLiteral("Bitrate (kbps):"), entryTexts(D::kBitRates), true);
@@ -177,12 +163,9 @@ void AacSettingsWindow::readControls() {
     v.disableTns = checked(this, D::kDisableTns);
 }
 
-bool AacSettingsWindow::controlEnabled(int id) const { return rules_.isEnabled(id); }
-void AacSettingsWindow::restoreDefaults() { rules_.restoreDefaults(); }
-bool AacSettingsWindow::acceptValues() { return rules_.accept(); }
 
 AmrSettingsWindow::AmrSettingsWindow(AmrDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(AmrDialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(AmrDialog::kCaption), parent) {
     addList(AmrDialog::kBitRate, QStringLiteral("Encoding Bitrate (kbps):"), entryTexts(AmrDialog::kBitRates));
     finishButtons();
 }
@@ -196,10 +179,9 @@ void AmrSettingsWindow::readControls() {
     if (index >= 0) rules_.values.modeRateSelection = index;
 }
 
-bool AmrSettingsWindow::acceptValues() { return rules_.accept(); }
 
 MpcSettingsWindow::MpcSettingsWindow(MpcDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QStringLiteral("Musepack Encoder Settings"), parent), rules_(rules) {
+    : RulesWindow(rules, QStringLiteral("Musepack Encoder Settings"), parent) {
     for (int quality = 0; quality < MpcDialog::kQualityCount; ++quality)
         addRadio(MpcDialog::kFirstRadio + quality,
                  QStringLiteral("Quality %1 (%2)").arg(quality).arg(QString::fromUtf8(kMpcProfiles[quality])));
@@ -216,7 +198,5 @@ void MpcSettingsWindow::readControls() {
     for (int id = MpcDialog::kFirstRadio; id < MpcDialog::kFirstRadio + MpcDialog::kQualityCount; ++id)
         if (checked(this, id)) rules_.checkRadio(id);
 }
-
-bool MpcSettingsWindow::acceptValues() { return rules_.accept(); }
 
 }  // namespace sondel::ui

@@ -2,108 +2,68 @@
 // window over the rules object that it edits.
 #pragma once
 
+#include "export/aac_dialog.h"
+#include "export/amr_dialog.h"
+#include "export/flac_dialog.h"
+#include "export/mp3_dialog.h"
+#include "export/mpc_dialog.h"
+#include "export/ogg_dialog.h"
 #include "ui/dialogs/export_settings_window.h"
-
-namespace sondel {
-class Mp3Dialog;
-class OggDialog;
-class FlacDialog;
-class AacDialog;
-class AmrDialog;
-class MpcDialog;
-}  // namespace sondel
 
 namespace sondel::ui {
 
-class Mp3SettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class Mp3SettingsWindow : public RulesWindow<Mp3Dialog> {
 public:
     Mp3SettingsWindow(Mp3Dialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool controlEnabled(int id) const override;
-    void restoreDefaults() override;
-    bool acceptValues() override;
-
-private:
-    Mp3Dialog& rules_;
 };
 
-class OggSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class OggSettingsWindow : public RulesWindow<OggDialog> {
 public:
     OggSettingsWindow(OggDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool controlEnabled(int id) const override;
-    void restoreDefaults() override;
-    bool acceptValues() override;
-
-private:
-    OggDialog& rules_;
 };
 
-class FlacSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class FlacSettingsWindow : public RulesWindow<FlacDialog> {
 public:
     FlacSettingsWindow(FlacDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    void restoreDefaults() override;
-    bool acceptValues() override;
-
-private:
-    FlacDialog& rules_;
 };
 
-class AacSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class AacSettingsWindow : public RulesWindow<AacDialog> {
 public:
     AacSettingsWindow(AacDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool controlEnabled(int id) const override;
-    void restoreDefaults() override;
-    bool acceptValues() override;
-
-private:
-    AacDialog& rules_;
 };
 
-class AmrSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class AmrSettingsWindow : public RulesWindow<AmrDialog> {
 public:
     AmrSettingsWindow(AmrDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
-
-private:
-    AmrDialog& rules_;
 };
 
-class MpcSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class MpcSettingsWindow : public RulesWindow<MpcDialog> {
 public:
     MpcSettingsWindow(MpcDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
-
-private:
-    MpcDialog& rules_;
 };
 
 }  // namespace sondel::ui

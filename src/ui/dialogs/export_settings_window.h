@@ -59,6 +59,35 @@ private:
     std::map<QWidget*, QLabel*> captions_;  // each list's caption, enabled with it
 };
 
+// A settings window over one rules object: its enabling, defaults and OK are the rules' own where the
+// rules have them.
+template <typename Rules>
+class RulesWindow : public ExportSettingsWindow {
+public:
+    RulesWindow(Rules& rules, const QString& title, QWidget* parent) : ExportSettingsWindow(title, parent), rules_(rules) {}
+
+protected:
+    bool controlEnabled(int id) const override {
+        if constexpr (requires { rules_.isEnabled(id); })
+            return rules_.isEnabled(id);
+        else
+            return true;
+    }
+    void restoreDefaults() override {
+        if constexpr (requires { rules_.restoreDefaults(); }) rules_.restoreDefaults();
+    }
+    bool acceptValues() override {
+        if constexpr (requires { rules_.accept(); })
+            return rules_.accept();
+        else
+            return acceptWithPrompts();
+    }
+    // OK of rules that tell the user why they refuse.
+    virtual bool acceptWithPrompts() { return false; }
+
+    Rules& rules_;
+};
+
 // Selects the entry whose text is the number (none when no entry is); the number of the selected entry,
 // or `kept` when none is selected.
 void selectNumber(QComboBox* list, int value);

@@ -2,11 +2,7 @@
 
 #include <QLineEdit>
 
-#include "export/codec_settings_dialog.h"
-#include "export/playlist_dialog.h"
-#include "export/wav_format_choice.h"
 #include "export/wav_format_list.h"
-#include "export/wma_dialog.h"
 #include "formats/codec_manager.h"
 #include "ui/framework/input_error.h"
 #include "ui/framework/qt_prompts.h"
@@ -21,6 +17,13 @@ QStringList texts(const std::vector<std::string>& entries) {
     QStringList result;
     for (const std::string& entry : entries) result << QString::fromStdString(entry);
     return result;
+}
+
+// The codec manager's name of a tag, else its number.
+QString tagName(uint16_t tag) {
+    for (const CodecFormatTag& known : codecEncoderTags())
+        if (known.tag == tag) return QString::fromStdString(known.name);
+    return QStringLiteral("Format %1").arg(tag);
 }
 
 // Messages about a field's value point at the field; questions are boxes over the window.
@@ -48,7 +51,7 @@ private:
 }  // namespace
 
 CodecSettingsWindow::CodecSettingsWindow(CodecSettingsDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(CodecSettingsDialog::kCaption), parent), rules_(rules) {
+    : RulesWindow(rules, QString::fromUtf8(CodecSettingsDialog::kCaption), parent) {
     using D = CodecSettingsDialog;
     addList(D::kFormat, QStringLiteral("Format"), entryTexts(kRawCodecNames));
     addList(D::kSample, QStringLiteral("Sample"), entryTexts(D::kSampleRates), false, true);
@@ -71,13 +74,13 @@ void CodecSettingsWindow::readControls() {
     if (channels >= 0) rules_.values.channels = static_cast<uint8_t>(channels + 1);
 }
 
-bool CodecSettingsWindow::acceptValues() {
+bool CodecSettingsWindow::acceptWithPrompts() {
     FieldPrompts prompts(this, CodecSettingsDialog::kSample);
     return rules_.accept(prompts);
 }
 
 WmaSettingsWindow::WmaSettingsWindow(WmaDialog& rules, QWidget* parent)
-    : ExportSettingsWindow(QStringLiteral("Windows Media Audio Settings"), parent), rules_(rules) {
+    : RulesWindow(rules, QStringLiteral("Windows Media Audio Settings"), parent) {
     QComboBox* codecs = addList(WmaDialog::kCodecs, QStringLiteral("Codec:"), texts(rules.codecEntries()));
     addList(WmaDialog::kFormats, QStringLiteral("Format:"), {});
     list(this, WmaDialog::kFormats)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -101,13 +104,13 @@ void WmaSettingsWindow::showValues() {
 
 void WmaSettingsWindow::readControls() { rules_.selectFormat(list(this, WmaDialog::kFormats)->currentIndex()); }
 
-bool WmaSettingsWindow::acceptValues() {
+bool WmaSettingsWindow::acceptWithPrompts() {
     QtPrompts prompts(this);
     return rules_.accept(prompts);
 }
 
 PlaylistSettingsWindow::PlaylistSettingsWindow(PlaylistDialog& rules, ExportDialogHost& host, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(rules.caption()), parent), rules_(rules), host_(host) {
+    : RulesWindow(rules, QString::fromUtf8(rules.caption()), parent), host_(host) {
     QLineEdit* root = addEdit(PlaylistDialog::kRootUrl, QStringLiteral("Root URL:"));
     root->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     addButton(PlaylistDialog::kMp3Settings, QStringLiteral("MP3 Settings ..."));
@@ -122,16 +125,20 @@ void PlaylistSettingsWindow::readControls() {
     rules_.rootUrl = static_cast<QLineEdit*>(findControl(this, PlaylistDialog::kRootUrl))->text().toStdString();
 }
 
-bool PlaylistSettingsWindow::acceptValues() { return rules_.accept(); }
-
 void PlaylistSettingsWindow::otherCommand(int id) {
     if (id == PlaylistDialog::kMp3Settings) rules_.editMp3Settings(host_);
 }
 
 WavFormatWindow::WavFormatWindow(WavFormatChoice& choice, QWidget* parent)
-    : ExportSettingsWindow(QString::fromUtf8(WavFormatChoice::kTitle), parent), choice_(choice) {
+    : RulesWindow(choice, QString::fromUtf8(WavFormatChoice::kTitle), parent) {
     QComboBox* tags = addList(kTagList, QStringLiteral("Format:"), {});
-    for (const CodecFormatTag& tag : codecEncoderTags()) tags->addItem(QString::fromStdString(tag.name), tag.tag);
+    // Codings with no record to offer are left out.
+    for (const CodecFormatTag& tag : codecEncoderTags()) {
+        std::vector<WaveFormat> formats = wavFormatsOfTag(tag.tag);
+        if (formats.empty()) continue;
+        tags->addItem(QString::fromStdString(tag.name), tag.tag);
+        formatsOfTag_[tag.tag] = std::move(formats);
+    }
     tags->setMaxVisibleItems(20);
     QComboBox* attributes = addList(kAttributeList, QStringLiteral("Attributes:"), {});
     attributes->setMaxVisibleItems(20);
@@ -145,7 +152,8 @@ WavFormatWindow::WavFormatWindow(WavFormatChoice& choice, QWidget* parent)
 }
 
 void WavFormatWindow::fillAttributes(uint16_t tag) {
-    formats_ = wavFormatsOfTag(tag);
+    const auto known = formatsOfTag_.find(tag);
+    formats_ = known == formatsOfTag_.end() ? std::vector<WaveFormat>() : known->second;
     QComboBox* attributes = list(this, kAttributeList);
     attributes->clear();
     for (const WaveFormat& format : formats_) attributes->addItem(QString::fromStdString(wavFormatAttributes(format.format)));
@@ -154,12 +162,12 @@ void WavFormatWindow::fillAttributes(uint16_t tag) {
 // The choice's own record is offered even when the list would not hold it; a choice without a rate or
 // channels starts on PCM at 44,100 Hz, 16 bits, stereo.
 void WavFormatWindow::showValues() {
-    WaveFormat start = choice_.format;
+    WaveFormat start = rules_.format;
     if (start.format.samplesPerSec == 0 || start.format.channels == 0) start = {AudioFormat::pcm(44100, 2, 16), {}};
     QComboBox* tags = list(this, kTagList);
     int tagPosition = tags->findData(start.format.formatTag);
     if (tagPosition < 0) {
-        tags->addItem(QStringLiteral("Format %1").arg(start.format.formatTag), start.format.formatTag);
+        tags->addItem(tagName(start.format.formatTag), start.format.formatTag);
         tagPosition = tags->count() - 1;
     }
     tags->setCurrentIndex(tagPosition);
@@ -175,16 +183,16 @@ void WavFormatWindow::showValues() {
 
 void WavFormatWindow::readControls() {
     const int position = list(this, kAttributeList)->currentIndex();
-    if (position >= 0 && position < static_cast<int>(formats_.size())) choice_.format = formats_[position];
+    if (position >= 0 && position < static_cast<int>(formats_.size())) rules_.format = formats_[position];
 }
 
-bool WavFormatWindow::acceptValues() {
+bool WavFormatWindow::acceptWithPrompts() {
     QtPrompts prompts(this);
     if (list(this, kAttributeList)->currentIndex() < 0) {  // a coding with no record to write
         prompts.message(WavFormatChoice::kNotAvailable, WavFormatChoice::kNotAvailableTitle, PromptIcon::Error);
         return false;
     }
-    return choice_.accept(prompts);
+    return rules_.accept(prompts);
 }
 
 }  // namespace sondel::ui

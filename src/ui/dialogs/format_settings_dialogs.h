@@ -2,53 +2,42 @@
 // Media codec and format, the playlist and podcast root address, and the WAV format chooser.
 #pragma once
 
+#include <map>
 #include <vector>
 
+#include "export/codec_settings_dialog.h"
+#include "export/playlist_dialog.h"
+#include "export/wav_format_choice.h"
+#include "export/wma_dialog.h"
 #include "formats/wave_format.h"
 #include "ui/dialogs/export_settings_window.h"
 
-namespace sondel {
-class CodecSettingsDialog;
-class ExportDialogHost;
-class PlaylistDialog;
-class WavFormatChoice;
-class WmaDialog;
-}  // namespace sondel
-
 namespace sondel::ui {
 
-class CodecSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class CodecSettingsWindow : public RulesWindow<CodecSettingsDialog> {
 public:
     CodecSettingsWindow(CodecSettingsDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
-
-private:
-    CodecSettingsDialog& rules_;
+    bool acceptWithPrompts() override;
 };
 
-class WmaSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class WmaSettingsWindow : public RulesWindow<WmaDialog> {
 public:
     WmaSettingsWindow(WmaDialog& rules, QWidget* parent);
 
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
+    bool acceptWithPrompts() override;
 
 private:
     void codecChosen(int position);
-
-    WmaDialog& rules_;
 };
 
-class PlaylistSettingsWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class PlaylistSettingsWindow : public RulesWindow<PlaylistDialog> {
 public:
     // The "MP3 Settings ..." button shows the MP3 dialog through host.
     PlaylistSettingsWindow(PlaylistDialog& rules, ExportDialogHost& host, QWidget* parent);
@@ -56,18 +45,15 @@ public:
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
     void otherCommand(int id) override;
 
 private:
-    PlaylistDialog& rules_;
     ExportDialogHost& host_;
 };
 
 // "Select Wave File Format": a list of the codings the codec manager encodes (101) and the records of
 // the chosen coding (102), starting on the choice's format.
-class WavFormatWindow : public ExportSettingsWindow {
-    Q_OBJECT
+class WavFormatWindow : public RulesWindow<WavFormatChoice> {
 public:
     static constexpr int kTagList = 101;
     static constexpr int kAttributeList = 102;
@@ -77,12 +63,12 @@ public:
 protected:
     void showValues() override;
     void readControls() override;
-    bool acceptValues() override;
+    bool acceptWithPrompts() override;
 
 private:
     void fillAttributes(uint16_t tag);
 
-    WavFormatChoice& choice_;
+    std::map<uint16_t, std::vector<WaveFormat>> formatsOfTag_;  // the codings offered
     std::vector<WaveFormat> formats_;  // the entries of the attribute list
 };
 

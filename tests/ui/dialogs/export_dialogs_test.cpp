@@ -106,8 +106,11 @@ TEST_F(ExportWindows, EachRadioButtonEnablesItsOwnControlsAndTheirCaptions) {
                 for (int id : ids) {
                     QWidget* w = control(window, id);
                     EXPECT_EQ(w->isEnabled(), on) << c.name << " " << id;
-                    for (QLabel* label : window->findChildren<QLabel*>())
-                        if (label->buddy() == w) EXPECT_EQ(label->isEnabled(), on) << c.name << " caption " << id;
+                    for (QLabel* label : window->findChildren<QLabel*>()) {
+                        if (label->buddy() == w) {
+                            EXPECT_EQ(label->isEnabled(), on) << c.name << " caption " << id;
+                        }
+                    }
                 }
             };
             EXPECT_TRUE(control<QRadioButton>(window, c.firstRadio)->isChecked()) << c.name;  // the stored mode
@@ -296,7 +299,8 @@ TEST_F(ExportWindows, ARateOutsideTheRangeIsRefusedAtTheFieldAndTheWindowStaysOp
                 for (const QLabel* label : balloon->findChildren<QLabel*>()) texts << label->text();
                 EXPECT_TRUE(texts.contains(CodecSettingsDialog::kRateMessage)) << typed;
                 EXPECT_TRUE(w->isVisible()) << typed;
-                EXPECT_TRUE(control<QComboBox>(w, 102)->hasFocus()) << typed;
+                QComboBox* rate = control<QComboBox>(w, 102);
+                EXPECT_TRUE(w->focusWidget() == rate || w->focusWidget() == rate->lineEdit()) << typed;
                 EXPECT_FALSE(userHiveExists()) << typed;
                 // Corrected, OK closes the window and stores the rate.
                 control<QComboBox>(w, 102)->setEditText("6000");
