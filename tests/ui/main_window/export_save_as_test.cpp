@@ -14,6 +14,7 @@
 
 #include "export/export_settings.h"
 #include "export/export_test_support.h"
+#include "formats/wav_codec_file.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timeline/mix_window.h"
@@ -53,6 +54,7 @@ class ExportSaveAs : public sondel::test::ExportTest {
 protected:
     void SetUp() override {
         sondel::test::ExportTest::SetUp();
+        fs::remove(wavCodecFilePath());  // the WAV chooser starts on PCM
         if (!sondel::test::haveProgram("ffprobe") || !sondel::test::haveProgram("sox"))
             GTEST_SKIP() << "needs ffprobe and sox";
         sondel::test::registerBuiltComponents();
@@ -70,15 +72,15 @@ protected:
         ASSERT_EQ(window.project().clipCount(), 1);
     }
 
-    // Save As to `path`; `settings` acts in the MP3 settings window.
-    void saveAsMp3(const fs::path& path, std::function<void(QWidget*)> settings) {
+    // Save As to `path`; `settings` acts in the settings window of that title.
+    void saveAs(const fs::path& path, const QString& title, std::function<void(QWidget*)> settings) {
         whenModalTitled("Save File As", [path](QWidget* modal) {
             auto* files = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(files, nullptr);
             files->selectFile(QString::fromStdString(path.string()));
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         });
-        whenModalTitled("MP3 Encoder Settings", std::move(settings));
+        whenModalTitled(title, std::move(settings));
         window.findChild<QAction*>(QStringLiteral("id1004"))->trigger();
     }
 
@@ -89,7 +91,7 @@ protected:
 TEST_F(ExportSaveAs, Mp3FollowsTheSettingsConfirmedInItsWindow) {
     const fs::path out = dir / "mix.mp3";
     QString shownRate;
-    saveAsMp3(out, [&](QWidget* settings) {
+    saveAs(out, "MP3 Encoder Settings", [&](QWidget* settings) {
         shownRate = settings->findChild<QComboBox*>("id103")->currentText();
         chooseEntry(settings, 103, "64");
         chooseEntry(settings, 101, "Mono");
@@ -105,9 +107,48 @@ TEST_F(ExportSaveAs, Mp3FollowsTheSettingsConfirmedInItsWindow) {
     EXPECT_EQ(loadMp3Settings().channelMode, 3);
 }
 
+TEST_F(ExportSaveAs, OtherSoundFilesFollowTheirSettingsWindows) {
+    struct Row {
+        const char* name;
+        const char* title;
+        std::function<void(QWidget*)> change;
+        std::string probed;  // codec, rate and channels of the written file
+    };
+    const Row rows[] = {
+        {"mix.wav", "Select Wave File Format",
+         [](QWidget* w) {
+             auto* tags = w->findChild<QComboBox*>("id101");
+             const int ima = tags->findData(0x11);
+             ASSERT_GE(ima, 0);
+             tags->setCurrentIndex(ima);
+             emit tags->activated(ima);
+             auto* attributes = w->findChild<QComboBox*>("id102");
+             attributes->setCurrentIndex(attributes->findText("22,050 Hz, 4 Bit, Mono", Qt::MatchStartsWith));
+         },
+         "adpcm_ima_wav,22050,1"},
+        {"mix.flac", "Flac Encoder Settings",
+         [](QWidget* w) {
+             chooseEntry(w, 102, "32000");
+             chooseEntry(w, 103, "Stereo");
+         },
+         "flac,32000,2"},
+        {"mix.ogg", "OGG Encoder", [](QWidget* w) { chooseEntry(w, 110, "Stereo"); }, "vorbis,44100,2"},
+        {"mix.amr", "AMR Encoder Settings", [](QWidget* w) { chooseEntry(w, 101, "12.2"); }, "amr_nb,8000,1"},
+    };
+    for (const Row& row : rows) {
+        const fs::path out = dir / row.name;
+        saveAs(out, row.title, [&](QWidget* settings) {
+            row.change(settings);
+            press(settings, kIdOk);
+        });
+        ASSERT_TRUE(fs::exists(out)) << row.name;
+        EXPECT_EQ(sondel::test::probeStream(out), row.probed) << row.name;
+    }
+}
+
 TEST_F(ExportSaveAs, CancelInTheSettingsWindowWritesNoFile) {
     const fs::path out = dir / "abandoned.mp3";
-    saveAsMp3(out, [](QWidget* settings) {
+    saveAs(out, "MP3 Encoder Settings", [](QWidget* settings) {
         chooseEntry(settings, 103, "64");
         press(settings, kIdCancel);
     });
