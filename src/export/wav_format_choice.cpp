@@ -1,6 +1,8 @@
 #include "export/wav_format_choice.h"
 
+#include "export/export_dispatch.h"
 #include "formats/format_choice.h"
+#include "formats/wav_codec_file.h"
 #include "formats/wav_format_acceptance.h"
 
 namespace sondel {
@@ -16,7 +18,10 @@ bool WavFormatChoice::accept(Prompts& prompts) const {
         prompts.message(kNotAvailable, kNotAvailableTitle, PromptIcon::Error);
         return false;
     }
-    saveChosenWavFormat(format);
+    if (!saveChosenWavFormat(format)) {
+        reportCannotSave(prompts, wavCodecFilePath());
+        return false;
+    }
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     WavFormatChoice();
 
     // OK: PCM is accepted, tag 66 never, others when the codec manager encodes them. An accepted coding is
-    // stored; a refused one brings the "Format Not Available" message and false (the chooser opens again).
+    // stored; a refused one brings the "Format Not Available" message and false (the chooser opens again),
+    // and so does one that cannot be stored, after the save error.
     bool accept(Prompts& prompts) const;
 
     WaveFormat format;  // at most 1024 bytes with its extra bytes

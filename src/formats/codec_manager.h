@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "formats/wave_format.h"
 
@@ -41,5 +43,14 @@ std::unique_ptr<CodecStream> openCodecEncoder(const WaveFormat& format);
 // The whole record (block alignment, average bytes per second, extra bytes) that the encoder of `tag`
 // writes for a rate, channel count and bits per sample; false when none encodes that.
 bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t bits, WaveFormat& format);
+
+struct CodecFormatTag {
+    uint16_t tag;
+    std::string name;  // the codec's name as a format list shows it
+};
+
+// The WAVE tags (extensible formats aside) that an encoder exists for, in tag order; a codec with
+// several tags appears once, under its usual one.
+const std::vector<CodecFormatTag>& codecEncoderTags();
 
 }  // namespace sondel

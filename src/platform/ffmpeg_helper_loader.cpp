@@ -63,6 +63,12 @@ bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t
     return h && h->suggestCodecFormat(tag, rate, channels, bits, format);
 }
 
+const std::vector<CodecFormatTag>& codecEncoderTags() {
+    static const std::vector<CodecFormatTag> none;
+    const FfmpegEntries* h = helper();
+    return h ? h->codecEncoderTags() : none;
+}
+
 MediaOpenResult openMediaDecoder(const std::string& path, const MediaDecoderOptions& options,
                                  std::unique_ptr<MediaDecoder>& decoder) {
     const FfmpegEntries* h = helper();

@@ -137,6 +137,21 @@ TEST_F(ExportDispatch, WavChoiceStartsEmptyRefusesTag66AndKeepsTheChosenFormat) 
     EXPECT_EQ(next.offered.at(0), pcm(22050, 1, 8));
 }
 
+// A choice that cannot be kept (here a folder stands where the file goes) is reported, not taken as
+// done: the export does not go on with a coding that the writer would not find.
+TEST_F(ExportDispatch, AWavChoiceThatCannotBeStoredIsReportedAndRefused) {
+    fs::remove(wavCodecFilePath());
+    fs::create_directories(fs::path(wavCodecFilePath()) / "in-the-way");
+    test::RecordingPrompts prompts;
+    WavFormatChoice choice;
+    choice.format = pcm(22050, 1, 8);
+    EXPECT_FALSE(choice.accept(prompts));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, cannotSaveText(wavCodecFilePath()));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+    fs::remove_all(wavCodecFilePath());
+}
+
 TEST_F(ExportDispatch, StoredSettingsAnswerAsIfOkWerePressed) {
     test::RecordingPrompts prompts;
     StoredSettingsHost host(prompts);

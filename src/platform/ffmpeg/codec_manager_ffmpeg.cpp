@@ -517,4 +517,25 @@ bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t
     return true;
 }
 
+const std::vector<CodecFormatTag>& codecEncoderTags() {
+    static const std::vector<CodecFormatTag> tags = [] {
+        std::vector<CodecFormatTag> found;
+        const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
+        for (uint32_t tag = 1; tag < kTagExtensible; ++tag) {
+            const AVCodecID id = tag == kFormatPcm ? AV_CODEC_ID_PCM_S16LE
+                                 : tag == kTagFloat ? AV_CODEC_ID_PCM_F32LE
+                                                    : av_codec_get_id(tables, tag);
+            if (id == AV_CODEC_ID_NONE || !avcodec_find_encoder(id)) continue;
+            // A codec known under several tags is offered under its own tag only.
+            if (tag != kFormatPcm && tag != kTagFloat && av_codec_get_tag(tables, id) != tag) continue;
+            const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+            std::string name = descriptor && descriptor->long_name ? descriptor->long_name : avcodec_get_name(id);
+            if (tag == kFormatPcm) name = "PCM";
+            found.push_back({static_cast<uint16_t>(tag), std::move(name)});
+        }
+        return found;
+    }();
+    return tags;
+}
+
 }  // namespace sondel::ffmpeg

@@ -7,6 +7,7 @@ extern "C" __attribute__((visibility("default"))) const sondel::FfmpegEntries* s
         kFfmpegEntriesVersion,     &ffmpeg::openCodecDecoder,    &ffmpeg::openCodecEncoder,
         &ffmpeg::suggestCodecFormat, &ffmpeg::openMediaDecoder,  &ffmpeg::mediaContainerKnown,
         &ffmpeg::stereoDownmixMatrix, &ffmpeg::wmaAudioCodecs,   &ffmpeg::openWmaOutput,
+        &ffmpeg::codecEncoderTags,
     };
     return &entries;
 }

@@ -20,6 +20,7 @@ namespace ffmpeg {
 std::unique_ptr<CodecStream> openCodecDecoder(const WaveFormat& format);
 std::unique_ptr<CodecStream> openCodecEncoder(const WaveFormat& format);
 bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t bits, WaveFormat& format);
+const std::vector<CodecFormatTag>& codecEncoderTags();
 MediaOpenResult openMediaDecoder(const std::string& path, const MediaDecoderOptions& options,
                                  std::unique_ptr<MediaDecoder>& decoder);
 bool mediaContainerKnown(const char* container);
@@ -30,7 +31,7 @@ std::unique_ptr<WmaOutput> openWmaOutput(const std::string& path);
 }  // namespace ffmpeg
 
 // Raised whenever the table changes shape; the platform takes only a library of its own version.
-constexpr uint32_t kFfmpegEntriesVersion = 1;
+constexpr uint32_t kFfmpegEntriesVersion = 2;
 
 struct FfmpegEntries {
     uint32_t version;
@@ -42,6 +43,7 @@ struct FfmpegEntries {
     decltype(&ffmpeg::stereoDownmixMatrix) stereoDownmixMatrix;
     decltype(&ffmpeg::wmaAudioCodecs) wmaAudioCodecs;
     decltype(&ffmpeg::openWmaOutput) openWmaOutput;
+    decltype(&ffmpeg::codecEncoderTags) codecEncoderTags;
 };
 
 // The name of the exported function and its type.

@@ -80,7 +80,7 @@ QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
 MainWindow::MainWindow()
     : history_(project_),
       prompts_(this),
-      exportDialogs_(prompts_),
+      exportDialogs_(this),
       queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.drain(); }, Qt::QueuedConnection); },
              [] { return QApplication::activeModalWidget() != nullptr; }) {
     setObjectName(QStringLiteral("SondelMainWindow"));

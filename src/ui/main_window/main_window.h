@@ -13,9 +13,9 @@
 #include "commands/start_up.h"
 #include "commands/transport_commands.h"
 #include "commands/window_placement.h"
-#include "export/stored_settings_host.h"
 #include "project/project.h"
 #include "project/undo_history.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/framework/qt_prompts.h"
 #include "ui/framework/qt_ui_notifier.h"
 
@@ -107,7 +107,7 @@ private:
     Project project_;
     UndoHistory history_;
     QtPrompts prompts_;
-    StoredSettingsHost exportDialogs_;
+    QtExportDialogs exportDialogs_;
     MixWindow* timeline_ = nullptr;
     ControlPanel* panel_ = nullptr;
     QScrollBar* trackBar_ = nullptr;  // 90

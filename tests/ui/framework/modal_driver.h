@@ -20,4 +20,17 @@ inline void whenModal(std::function<void(QWidget*)> act) {
     timer->start(5);
 }
 
+// Calls act with the active modal widget once one of that title is open.
+inline void whenModalTitled(const QString& title, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, title, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->windowTitle() != title) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(5);
+}
+
 }  // namespace sondel::ui::test

@@ -225,7 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"SetRecordingDevice", 2013, false,
                    [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }},
         NestedCase{"SaveAsProject", 1004, true, [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "p.sdpr"); }},
-        NestedCase{"Mixdown", 1004, true, [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "mix.wav"); }},
+        NestedCase{"Mixdown", 1004, true,
+                   [](QWidget* dialog, const fs::path& dir) {
+                       saveAs(dialog, dir / "mix.wav");
+                       test::whenModalTitled("Select Wave File Format", [](QWidget* chooser) {
+                           qobject_cast<QDialog*>(chooser)->accept();
+                       });
+                   }},
         NestedCase{"DialogOfAControl", 0, false,
                    [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }}),
     [](const auto& info) { return std::string(info.param.name); });
