@@ -5,6 +5,7 @@
 #include "commands/command_ids.h"
 #include "commands/key_table.h"
 #include "commands/menu_tables.h"
+#include "commands/options_settings.h"
 #include "devices/sound_devices.h"
 #include "import/vendor_addresses.h"
 #include "shell/product.h"
@@ -77,6 +78,8 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kSetPunchOut, [](MainCommands& m) { m.edits_.setPunchOut(); }},
         {kClearPunchMarks, [](MainCommands& m) { m.edits_.clearPunchMarks(); }},
         {kToolBar, [](MainCommands& m) { m.toggleToolBar(); }},
+        {kClipManager, [](MainCommands& m) { m.toggleClipManager(); }},
+        {kOptions, [](MainCommands& m) { m.options(); }},
         {kHelpContents, [](MainCommands& m) { m.context_.host.openHelp(kHelpContentsTopic); }},
         {kHomePage, [](MainCommands& m) { m.openPage(kHomePage); }},
         {kTroubleshootingPage, [](MainCommands& m) { m.openPage(kTroubleshootingPage); }},
@@ -126,7 +129,7 @@ MenuContext MainCommands::menuContext(MenuKind menu) const {
     MenuContext state;
     state.menu = menu;
     state.modified = context_.project.modified;
-    state.clipSelected = clip != nullptr;
+    state.clipSelected = clip != nullptr && (menu != MenuKind::ClipList || clipListRowSelected_);
     state.clipEditedExternally = clip && timeline.sourceModified(*clip);
     state.haveClips = context_.project.clipCount() > 0;
     state.canUndoRedo = context_.history.canUndoRedo();
@@ -187,6 +190,17 @@ void MainCommands::toggleToolBar() {
     context_.host.showToolBar(shown);
 }
 
+void MainCommands::toggleClipManager() {
+    context_.host.showClipManager(!SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true));
+}
+
+void MainCommands::options() {
+    const WorkingFolderChoice before = readWorkingFolderChoice();
+    if (!context_.host.showOptions()) return;
+    if (!workingFolderChanged(before, readWorkingFolderChoice())) return;
+    context_.prompts.message(kShutDownText, kShutDownTitle, PromptIcon::Information);
+    files_.exit();
+}
 
 void MainCommands::openPage(int id) { context_.host.openWebPage(helpPageAddress(id)); }
 

@@ -74,6 +74,8 @@ public:
     // The cursor moved (while playing, playback starts again there) or the selection changed.
     void cursorMoved();
     void selectionChanged() { context_.refresh(); }
+    // Whether a row of the clip manager's list is selected: its context menu's clip items need one.
+    void setClipListRowSelected(bool selected) { clipListRowSelected_ = selected; }
 
 private:
     struct Handler {
@@ -85,6 +87,9 @@ private:
     static const Handler* find(int command);
 
     void toggleToolBar();
+    void toggleClipManager();
+    // The Options sheet; a changed working folder closes the program, as Exit does.
+    void options();
     void openPage(int command);
     // The menu's Rewind and Fast Forward: one press and release of the held button.
     void cueStep(int command);
@@ -96,6 +101,7 @@ private:
     ProjectCommands files_;
     EditCommands edits_;
     TransportCommands* transport_ = nullptr;
+    bool clipListRowSelected_ = false;
 };
 
 // The address a Help menu page item opens.

@@ -27,6 +27,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
@@ -358,6 +359,10 @@ void MainWindow::openHelp(const std::string& topic) { showHelp(QString::fromStdS
 void MainWindow::openWebPage(const std::string& address) { openWithShell(QString::fromStdString(address)); }
 
 bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInputInDialog(this, input); }
+
+bool MainWindow::showOptions() { return ui::showOptions(this); }
+
+void MainWindow::showClipManager(bool) {}
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
     IconButton* play = panel_->button(111);

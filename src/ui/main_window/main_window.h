@@ -60,6 +60,8 @@ public:
     void openWebPage(const std::string& address) override;
     void closeWindow() override;
     bool chooseRecordInput(RecordInput& input) override;
+    bool showOptions() override;
+    void showClipManager(bool shown) override;
 
     // TransportView
     void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
