@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "commands/command_ids.h"
 #include "commands/menu_tables.h"
@@ -39,6 +40,7 @@
 #include "ui/main_window/file_dialogs.h"
 #include "ui/main_window/track_recording_view.h"
 #include "ui/resource_images.h"
+#include "ui/timeline/clip_manager.h"
 #include "ui/timeline/mix_window.h"
 #include "ui/timeline/timeline_geometry.h"
 
@@ -74,6 +76,8 @@ QString toolBitmap(int command) {
 
 QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
 
+constexpr int kClipManagerDockedWidth = 200;
+
 }  // namespace
 
 MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(prompts_) {
@@ -96,6 +100,7 @@ MainWindow::MainWindow() : history_(project_), prompts_(this), exportDialogs_(pr
     statusBar()->addWidget(clipCountPart_, 1);
     connectTimeline();
     connectPanel();
+    buildClipManager();
     restoreViewSettings();
     qApp->installEventFilter(this);
     restored_ = restoreWindowPlacement(firstPlacement());
@@ -130,10 +135,14 @@ QWidget* MainWindow::buildCentralArea() {
         bar->setFocusPolicy(Qt::NoFocus);
     }
     panel_ = new ControlPanel(area);
+    dockArea_ = new QWidget(area);
+    dockArea_->setFixedWidth(kClipManagerDockedWidth);
+    (new QVBoxLayout(dockArea_))->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(timeline_, 0, 0);
     grid->addWidget(trackBar_, 0, 1);
     grid->addWidget(timeBar_, 1, 0);
-    grid->addWidget(panel_, 2, 0, 1, 2);
+    grid->addWidget(dockArea_, 0, 2, 2, 1);
+    grid->addWidget(panel_, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
     return area;
 }
@@ -252,6 +261,21 @@ void MainWindow::showTimelineContextMenu(QPoint globalPos) {
     menu->popup(globalPos);
 }
 
+// The clip manager, docked right of the timeline or floating, following the timeline's selection.
+void MainWindow::buildClipManager() {
+    clipManager_ = new ClipManager(*timeline_, this, dockArea_);
+    connect(timeline_, &MixWindow::clipSelectionChanged, clipManager_, &ClipManager::showSelectedClip);
+    connect(clipManager_, &ClipManager::clipMenuRequested, this, &MainWindow::showClipListMenu);
+    clipManager_->create();
+}
+
+void MainWindow::showClipListMenu(QPoint globalPos) {
+    commands_->setClipListRowSelected(clipManager_->rowSelected());
+    QMenu* menu = buildMenu(clipContextMenu(), MenuKind::ClipList, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
 void MainWindow::setHorizontalBar(int position, int page) {
     const QSignalBlocker blocker(timeBar_);
     timeBar_->setRange(0, std::max(0, 101 - page));
@@ -339,6 +363,7 @@ void MainWindow::showDisplays(const WindowDisplays& displays) {
                                                          {108, displays.selectionLength},
                                                          {130, displays.fileLength}};
     for (const auto& [id, text] : texts) panel_->display(id)->setText(QString::fromStdString(text));
+    clipManager_->refill();
     const ScrollBarState time = timeline_->horizontalBar();
     setHorizontalBar(time.position, time.page);
     const ScrollBarState tracks = timeline_->verticalBar();
@@ -362,7 +387,7 @@ bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInpu
 
 bool MainWindow::showOptions() { return ui::showOptions(this); }
 
-void MainWindow::showClipManager(bool) {}
+void MainWindow::showClipManager(bool shown) { clipManager_->setShown(shown); }
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
     IconButton* play = panel_->button(111);

@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace sondel::ui {
 
+class ClipManager;
 class ControlPanel;
 class MixWindow;
 class TrackRecordingView;
@@ -45,6 +46,7 @@ public:
     MixWindow& timeline() { return *timeline_; }
     ControlPanel& controlPanel() { return *panel_; }
     TransportCommands& transport() { return *transport_; }
+    ClipManager& clipManager() { return *clipManager_; }
 
     // CommandHost
     std::string chooseOpenFile(const FileDialogRequest& request) override;
@@ -92,6 +94,8 @@ private:
     void connectPanel();
     void restoreViewSettings();
     void showTimelineContextMenu(QPoint globalPos);
+    void buildClipManager();
+    void showClipListMenu(QPoint globalPos);
     void runCommand(int command);
     void panelButton(int id, int code);
     bool handleKey(QObject* watched, QEvent* event);
@@ -108,6 +112,8 @@ private:
     StoredSettingsHost exportDialogs_;
     MixWindow* timeline_ = nullptr;
     ControlPanel* panel_ = nullptr;
+    QWidget* dockArea_ = nullptr;  // holds the docked clip manager
+    ClipManager* clipManager_ = nullptr;
     QScrollBar* trackBar_ = nullptr;  // 90
     QScrollBar* timeBar_ = nullptr;   // 91
     QToolBar* toolBar_ = nullptr;
