@@ -115,8 +115,12 @@ void DockWindow::storeFloatingPlace() {
     SettingsStore::setInt(section, "Height", place.height());
 }
 
-// The owner lays its client area out again with or without the docked window.
-void DockWindow::showDockArea() { dockArea_->setVisible(!floating_ && shown_); }
+// The owner lays its client area out again with or without the docked window, and paints it whole:
+// the place the window left is the owner's again.
+void DockWindow::showDockArea() {
+    dockArea_->setVisible(!floating_ && shown_);
+    owner_->update();
+}
 
 void DockWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -144,6 +144,7 @@ QWidget* MainWindow::buildCentralArea() {
     grid->addWidget(dockArea_, 0, 2, 2, 1);
     grid->addWidget(panel_, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
     return area;
 }
 

@@ -46,7 +46,8 @@ ClipManager::ClipManager(MixWindow& timeline, QWidget* owner, QWidget* dockArea)
     caption_->setAutoFillBackground(true);
     caption_->installEventFilter(this);
     setControlId(positionButton_, kPositionButtonId);
-    setIconImage(positionButton_, QStringLiteral("icons/26"));
+    positionButton_->setIcon(resourceIcon(QStringLiteral("icons/26")));
+    positionButton_->setIconSize(QSize(12, 12));
     positionButton_->setToolTip(QStringLiteral("Change Clip Manager Window Position"));
     positionButton_->setAccessibleName(positionButton_->toolTip());
     positionButton_->setFocusPolicy(Qt::NoFocus);
@@ -69,7 +70,12 @@ ClipManager::ClipManager(MixWindow& timeline, QWidget* owner, QWidget* dockArea)
     header->setSortIndicatorShown(true);
     header->setMinimumSectionSize(kLeastClipColumnWidth);
     header->resizeSection(kClipColumn, kClipColumnWidth);
-    header->resizeSection(kTimeColumn, kTimeColumnWidth);
+    // At least wide enough for a whole time text in this build's font.
+    const int timeText = list_->fontMetrics().horizontalAdvance(QStringLiteral("0:00:00.00")) + 14;
+    header->resizeSection(kTimeColumn, std::max(kTimeColumnWidth, timeText));
+    // The "Clip" column takes the width the "Time" column leaves.
+    header->setSectionResizeMode(kClipColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kTimeColumn, QHeaderView::Interactive);
     header->installEventFilter(this);
     connect(header, &QHeaderView::sectionClicked, this, &ClipManager::sortBy);
     connect(list_, &QTreeWidget::currentItemChanged, this, &ClipManager::rowChosen);
@@ -83,7 +89,7 @@ void ClipManager::refill() {
     for (const ClipWindow* window : timeline_.clipWindows())
         rows.push_back(clipRow(window->clip(), controlIdOf(window)));
     sortClipRows(rows, sort_);
-    if (rows == rows_) return;
+    if (rows == rows_) return showSelectedClip();
     rows_ = std::move(rows);
     showRows();
 }
@@ -111,6 +117,9 @@ void ClipManager::showSelectedClip() {
     const Clip* clip = timeline_.selectedClip();
     const ClipWindow* window = clip ? timeline_.findClipWindow(*clip) : nullptr;
     const int id = window ? controlIdOf(window) : -1;
+    const QTreeWidgetItem* current = list_->currentItem();
+    if (current && current->isSelected() && current->data(kClipColumn, kWindowIdRole).toInt() == id) return;
+    if (!current && id < 0) return;
     const QSignalBlocker blocker(list_);
     list_->clearSelection();
     list_->setCurrentItem(nullptr);
@@ -135,9 +144,9 @@ void ClipManager::rowChosen() {
         if (controlIdOf(window) == id) return timeline_.selectClipWindow(window, false);
 }
 
-// Qt's arrow points up for its ascending order; the list shows the arrow the other way round.
+// The header's arrow points down while the rows ascend, up while they descend.
 void ClipManager::showSortArrow() {
-    list_->header()->setSortIndicator(sort_.column, sort_.ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    list_->header()->setSortIndicator(sort_.column, sort_.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void ClipManager::layout(int width, int height) {
@@ -147,8 +156,6 @@ void ClipManager::layout(int width, int height) {
     positionButton_->setGeometry(width - kButtonWidth, 0, kButtonWidth, caption);
     positionButton_->setVisible(caption > 0);
     list_->setGeometry(0, caption, width, height - caption);
-    const int rest = list_->viewport()->width() - list_->header()->sectionSize(kTimeColumn);
-    list_->header()->resizeSection(kClipColumn, std::max(kLeastClipColumnWidth, rest));
     paintCaption();
 }
 
