@@ -193,6 +193,9 @@ TEST_F(ClipManagerTest, TheContextMenuOffersTheClipCommandsOnlyForASelectedRow) 
     auto* remove = menu->findChild<QAction*>(QStringLiteral("id%1").arg(command::kDeleteClip));
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->isEnabled());
+    // The chosen command runs in the main window on the selected clip.
+    menu->findChild<QAction*>(QStringLiteral("id%1").arg(command::kLockClip))->trigger();
+    EXPECT_TRUE(clipNamed("one")->locked);
     menu->close();
     list()->clearSelection();
     menu = openMenu();
