@@ -57,6 +57,8 @@ public:
     virtual void showDisplays(const WindowDisplays& displays) = 0;
     // Shows or hides the tool bar and lays the window out again.
     virtual void showToolBar(bool shown) = 0;
+    // Shows or hides the clip manager window (it stores "Visible" itself).
+    virtual void showClipManager(bool shown) = 0;
     // The wait cursor over the window while on is true.
     virtual void setWaitCursor(bool on) = 0;
     // Opens resources/help/<topic>.html beside the program in the browser.
@@ -67,6 +69,8 @@ public:
     virtual void closeWindow() = 0;
     // The "Recording Options" dialog showing input; true on OK with input holding the chosen device and line.
     virtual bool chooseRecordInput(RecordInput& input) = 0;
+    // The Options sheet "Settings"; true when it was closed with OK (its pages stored their values).
+    virtual bool showOptions() = 0;
 };
 
 }  // namespace sondel

@@ -6,6 +6,7 @@
 #include "commands/key_codes.h"
 #include "commands/key_table.h"
 #include "commands/menu_tables.h"
+#include "commands/options_settings.h"
 #include "devices/sound_devices.h"
 #include "import/vendor_addresses.h"
 #include "project/project_file.h"
@@ -85,6 +86,8 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kSetPunchOut, [](MainCommands& m) { m.edits_.setPunchOut(); }},
         {kClearPunchMarks, [](MainCommands& m) { m.edits_.clearPunchMarks(); }},
         {kToolBar, [](MainCommands& m) { m.toggleToolBar(); }},
+        {kClipManager, [](MainCommands& m) { m.toggleClipManager(); }},
+        {kOptions, [](MainCommands& m) { m.options(); }},
         {kHelpContents, [](MainCommands& m) { m.context_.host.openHelp(kHelpContentsTopic); }},
         {kHomePage, [](MainCommands& m) { m.openPage(kHomePage); }},
         {kTroubleshootingPage, [](MainCommands& m) { m.openPage(kTroubleshootingPage); }},
@@ -133,7 +136,7 @@ MenuContext MainCommands::menuContext(MenuKind menu) const {
     MenuContext state;
     state.menu = menu;
     state.modified = context_.project.modified;
-    state.clipSelected = clip != nullptr;
+    state.clipSelected = clip != nullptr && (menu != MenuKind::ClipList || clipListRowSelected_);
     state.clipEditedExternally = clip && timeline.sourceModified(*clip);
     state.haveClips = context_.project.clipCount() > 0;
     state.canUndoRedo = context_.history.canUndoRedo();
@@ -200,6 +203,17 @@ void MainCommands::toggleToolBar() {
     context_.host.showToolBar(shown);
 }
 
+void MainCommands::toggleClipManager() {
+    context_.host.showClipManager(!SettingsStore::getBool(kClipManagerSection, kClipManagerVisible, true));
+}
+
+void MainCommands::options() {
+    const WorkingFolderChoice before = readWorkingFolderChoice();
+    if (!context_.host.showOptions()) return;
+    if (!workingFolderChanged(before, readWorkingFolderChoice())) return;
+    context_.prompts.message(kShutDownText, kShutDownTitle, PromptIcon::Information);
+    files_.exit();
+}
 
 void MainCommands::openPage(int id) { context_.host.openWebPage(helpPageAddress(id)); }
 

@@ -72,6 +72,8 @@ public:
     // The cursor moved (while playing, playback starts again there) or the selection changed.
     void cursorMoved();
     void selectionChanged() { context_.refresh(); }
+    // Whether a row of the clip manager's list is selected: its context menu's clip items need one.
+    void setClipListRowSelected(bool selected) { clipListRowSelected_ = selected; }
 
 private:
     struct Handler {
@@ -83,6 +85,9 @@ private:
     static const Handler* find(int command);
 
     void toggleToolBar();
+    void toggleClipManager();
+    // The Options sheet; a changed working folder closes the program, as Exit does.
+    void options();
     void openPage(int command);
     // The menu's Rewind and Fast Forward: one press and release of the held button.
     void cueStep(int command);
@@ -94,6 +99,7 @@ private:
     EditCommands edits_;
     TransportCommands* transport_ = nullptr;
     int heldKey_ = 0;  // the virtual key whose press holds Rewind or Fast Forward, or 0
+    bool clipListRowSelected_ = false;
 };
 
 // The address a Help menu page item opens.

@@ -79,11 +79,14 @@ public:
     ExportDialogHost& exportDialogs() override { return exportHost_; }
     void showDisplays(const WindowDisplays& shown) override { displays.push_back(shown); }
     void showToolBar(bool shown) override { toolBar.push_back(shown); }
+    void showClipManager(bool shown) override { clipManager.push_back(shown); }
     void setWaitCursor(bool on) override { waitCursor.push_back(on); }
     void openHelp(const std::string& topic) override { opened.push_back("help:" + topic); }
     void openWebPage(const std::string& address) override { opened.push_back(address); }
     void closeWindow() override { ++closed; }
     bool chooseRecordInput(RecordInput& input) override;
+    // The Options sheet: the user's actions on it, then whether OK closed it; none answers Cancel.
+    bool showOptions() override { return optionsSheet ? optionsSheet() : false; }
 
     // What the dialogs answer, in turn; an empty queue answers Cancel.
     std::deque<std::string> openFiles, savePaths;
@@ -91,12 +94,13 @@ public:
     std::deque<std::string> typedTexts;
     std::deque<RecordInput> recordInputs;  // the Recording Options dialog's answers
     std::vector<RecordInput> recordInputsShown;
+    std::function<bool()> optionsSheet;
 
     std::vector<FileDialogRequest> requests;  // every file dialog shown
     std::vector<std::string> textPrompts, textsShown;
     std::vector<std::string> jobs;  // titles of the progress dialogs
     std::vector<WindowDisplays> displays;
-    std::vector<bool> toolBar, waitCursor;
+    std::vector<bool> toolBar, clipManager, waitCursor;
     std::vector<std::string> opened;
     int closed = 0;
 

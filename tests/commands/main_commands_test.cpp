@@ -11,6 +11,7 @@
 #include "commands/key_codes.h"
 #include "commands/load_clip_from_file.h"
 #include "commands/menu_tables.h"
+#include "commands/options_settings.h"
 #include "export/export_test_support.h"
 #include "project/clip_store.h"
 #include "project/project_file.h"
@@ -765,6 +766,11 @@ TEST_F(Commands, ViewToggleSettingsAndZoomGoesToTheTimeline) {
     EXPECT_FALSE(commands_.itemState(kToolBar, commands_.menuContext(MenuKind::MenuBar)).checked);
     commands_.execute(kToolBar);
     EXPECT_EQ(host_.toolBar, (std::vector<bool>{false, true}));
+    ASSERT_TRUE(commands_.execute(kClipManager));
+    SettingsStore::setBool("ClipManagerWin", "Visible", false);  // as the shown window stores it
+    EXPECT_FALSE(commands_.itemState(kClipManager, commands_.menuContext(MenuKind::MenuBar)).checked);
+    ASSERT_TRUE(commands_.execute(kClipManager));
+    EXPECT_EQ(host_.clipManager, (std::vector<bool>{false, true}));
     commands_.setEnvelopeMode(1);
     EXPECT_EQ(SettingsStore::getInt("Settings", "Envelope", 0), 1);
     timeline_.zooms.clear();  // the start-up showed the new timeline whole
@@ -804,11 +810,93 @@ TEST_F(Commands, SetRecordingDeviceShowsTheSelectedTracksInputAndStoresOnlyAnOk)
     EXPECT_EQ(track.recordInput.inputChannel, 3);
 }
 
+// What the user leaves in the Options sheet: the working folder stored by its OK (or its Apply before
+// Cancel), and whether the program then closes.
+struct OptionsCase {
+    const char* name;
+    WorkingFolderChoice before;
+    WorkingFolderChoice stored;
+    bool ok;
+    bool closes;
+};
+
+class OptionsCommand : public Commands, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(OptionsCommand, ClosesTheProgramOnlyWhenTheWorkingFolderChanged) {
+    const OptionsCase& c = GetParam();
+    SettingsStore::setBool("Settings", "UseDefaultWorkingDir", c.before.useDefault);
+    SettingsStore::setString("Settings", "WorkingFolder", c.before.folder);
+    ASSERT_TRUE(commands_.isEnabled(kOptions));
+    host_.optionsSheet = [&] {
+        storeGeneralOptions({"[Default Sound Out]", c.stored});
+        return c.ok;
+    };
+    ASSERT_TRUE(commands_.execute(kOptions));
+    EXPECT_EQ(host_.closed, c.closes ? 1 : 0);
+    if (!c.closes) {
+        EXPECT_TRUE(prompts_.shown.empty());
+        return;
+    }
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text,
+              "Sondel will now close because you changed the audio working folder.\r\r"
+              "Please re-run Sondel to start with the new working folder.");
+    EXPECT_EQ(prompts_.shown[0].title, "Shut Down Required");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OptionsCommand,
+    ::testing::Values(OptionsCase{"Unchanged", {true, "/data/a"}, {true, "/data/a"}, true, false},
+                      OptionsCase{"DefaultChosen", {false, "/data/a"}, {true, "/data/a"}, true, true},
+                      OptionsCase{"FolderSpecified", {true, "/data/a"}, {false, "/data/a"}, true, true},
+                      OptionsCase{"OtherFolder", {false, "/data/a"}, {false, "/data/b"}, true, true},
+                      OptionsCase{"SameFolderOtherCase", {false, "/data/a"}, {false, "/DATA/A"}, true, false},
+                      // A default folder keeps the store where it is, whatever the path box held.
+                      OptionsCase{"PathOfTheDefault", {true, "/data/a"}, {true, "/data/b"}, true, false},
+                      OptionsCase{"AppliedThenCancelled", {true, "/data/a"}, {false, "/data/b"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, AChangedWorkingFolderClosesThroughTheSavePrompt) {
+    modifiedProject();
+    prompts_.shown.clear();
+    host_.optionsSheet = [] {
+        storeGeneralOptions({"[Default Sound Out]", {false, "/data/b"}});
+        return true;
+    };
+    prompts_.answers.push_back(PromptAnswer::Cancel);
+    ASSERT_TRUE(commands_.execute(kOptions));
+    ASSERT_EQ(prompts_.shown.size(), 2u);
+    EXPECT_EQ(prompts_.shown[0].title, "Shut Down Required");
+    EXPECT_EQ(prompts_.shown[1].text, "The current project has been changed. Do you want to save the changes?");
+    EXPECT_EQ(host_.closed, 0);
+    prompts_.answers.push_back(PromptAnswer::No);
+    host_.optionsSheet = [] {
+        storeGeneralOptions({"[Default Sound Out]", {false, "/data/c"}});
+        return true;
+    };
+    ASSERT_TRUE(commands_.execute(kOptions));
+    EXPECT_EQ(host_.closed, 1);
+}
+
+TEST_F(Commands, TheClipListMenuNeedsARowAndAClip) {
+    loadClips({tone("a.wav")});
+    timeline_.selectClip(project_.clips[0].get(), false);
+    for (const int id : {kDeleteClip, kLockClip, kRenameClip, kSetPunchIn, kSetPunchOut, kClearPunchMarks}) {
+        commands_.setClipListRowSelected(false);
+        EXPECT_FALSE(commands_.itemState(id, commands_.menuContext(MenuKind::ClipList)).enabled) << id;
+        EXPECT_TRUE(commands_.itemState(id, commands_.menuContext(MenuKind::Timeline)).enabled) << id;
+        commands_.setClipListRowSelected(true);
+        EXPECT_TRUE(commands_.itemState(id, commands_.menuContext(MenuKind::ClipList)).enabled) << id;
+    }
+    timeline_.selectClip(nullptr, false);
+    EXPECT_FALSE(commands_.itemState(kDeleteClip, commands_.menuContext(MenuKind::ClipList)).enabled);
+}
+
 TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     loadClips({tone("a.wav")});
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
-    const int later[] = {kSaveAsAndBurn, kOptions, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip, kClipManager,
+    const int later[] = {kSaveAsAndBurn, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();

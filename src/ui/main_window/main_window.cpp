@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "commands/command_ids.h"
 #include "commands/menu_tables.h"
@@ -28,6 +29,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
@@ -40,6 +42,7 @@
 #include "ui/main_window/file_dialogs.h"
 #include "ui/main_window/track_recording_view.h"
 #include "ui/resource_images.h"
+#include "ui/timeline/clip_manager.h"
 #include "ui/timeline/mix_window.h"
 #include "ui/timeline/timeline_geometry.h"
 
@@ -75,6 +78,8 @@ QString toolBitmap(int command) {
 
 QString controlName(int id) { return QStringLiteral("id%1").arg(id); }
 
+constexpr int kClipManagerDockedWidth = 200;
+
 }  // namespace
 
 MainWindow::MainWindow()
@@ -103,6 +108,7 @@ MainWindow::MainWindow()
     statusBar()->addWidget(clipCountPart_, 1);
     connectTimeline();
     connectPanel();
+    buildClipManager();
     restoreViewSettings();
     qApp->installEventFilter(this);
     restored_ = restoreWindowPlacement(firstPlacement());
@@ -137,11 +143,16 @@ QWidget* MainWindow::buildCentralArea() {
         bar->setFocusPolicy(Qt::NoFocus);
     }
     panel_ = new ControlPanel(area);
+    dockArea_ = new QWidget(area);
+    dockArea_->setFixedWidth(kClipManagerDockedWidth);
+    (new QVBoxLayout(dockArea_))->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(timeline_, 0, 0);
     grid->addWidget(trackBar_, 0, 1);
     grid->addWidget(timeBar_, 1, 0);
-    grid->addWidget(panel_, 2, 0, 1, 2);
+    grid->addWidget(dockArea_, 0, 2, 2, 1);
+    grid->addWidget(panel_, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
     return area;
 }
 
@@ -256,6 +267,21 @@ void MainWindow::showTimelineContextMenu(QPoint globalPos) {
     menu->popup(globalPos);
 }
 
+// The clip manager, docked right of the timeline or floating, following the timeline's selection.
+void MainWindow::buildClipManager() {
+    clipManager_ = new ClipManager(*timeline_, this, dockArea_);
+    connect(timeline_, &MixWindow::clipSelectionChanged, clipManager_, &ClipManager::showSelectedClip);
+    connect(clipManager_, &ClipManager::clipMenuRequested, this, &MainWindow::showClipListMenu);
+    clipManager_->create();
+}
+
+void MainWindow::showClipListMenu(QPoint globalPos) {
+    commands_->setClipListRowSelected(clipManager_->rowSelected());
+    QMenu* menu = buildMenu(clipContextMenu(), MenuKind::ClipList, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
 void MainWindow::setHorizontalBar(int position, int page) {
     const QSignalBlocker blocker(timeBar_);
     timeBar_->setRange(0, std::max(0, 101 - page));
@@ -359,6 +385,7 @@ void MainWindow::showDisplays(const WindowDisplays& displays) {
                                                          {108, displays.selectionLength},
                                                          {130, displays.fileLength}};
     for (const auto& [id, text] : texts) panel_->display(id)->setText(QString::fromStdString(text));
+    clipManager_->refill();
     const ScrollBarState time = timeline_->horizontalBar();
     setHorizontalBar(time.position, time.page);
     const ScrollBarState tracks = timeline_->verticalBar();
@@ -379,6 +406,10 @@ void MainWindow::openHelp(const std::string& topic) { showHelp(QString::fromStdS
 void MainWindow::openWebPage(const std::string& address) { openWithShell(QString::fromStdString(address)); }
 
 bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInputInDialog(this, input); }
+
+bool MainWindow::showOptions() { return ui::showOptions(this); }
+
+void MainWindow::showClipManager(bool shown) { clipManager_->setShown(shown); }
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
     IconButton* play = panel_->button(111);

@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace sondel::ui {
 
+class ClipManager;
 class ControlPanel;
 class MixWindow;
 class TrackRecordingView;
@@ -46,6 +47,7 @@ public:
     MixWindow& timeline() { return *timeline_; }
     ControlPanel& controlPanel() { return *panel_; }
     TransportCommands& transport() { return *transport_; }
+    ClipManager& clipManager() { return *clipManager_; }
 
     // CommandHost
     std::string chooseOpenFile(const FileDialogRequest& request) override;
@@ -61,6 +63,8 @@ public:
     void openWebPage(const std::string& address) override;
     void closeWindow() override;
     bool chooseRecordInput(RecordInput& input) override;
+    bool showOptions() override;
+    void showClipManager(bool shown) override;
 
     // TransportView
     void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
@@ -91,6 +95,8 @@ private:
     void connectPanel();
     void restoreViewSettings();
     void showTimelineContextMenu(QPoint globalPos);
+    void buildClipManager();
+    void showClipListMenu(QPoint globalPos);
     void runCommand(int command);
     void panelButton(int id, int code);
     bool handleKey(QObject* watched, QEvent* event);
@@ -110,6 +116,8 @@ private:
     QtExportDialogs exportDialogs_;
     MixWindow* timeline_ = nullptr;
     ControlPanel* panel_ = nullptr;
+    QWidget* dockArea_ = nullptr;  // holds the docked clip manager
+    ClipManager* clipManager_ = nullptr;
     QScrollBar* trackBar_ = nullptr;  // 90
     QScrollBar* timeBar_ = nullptr;   // 91
     QToolBar* toolBar_ = nullptr;
