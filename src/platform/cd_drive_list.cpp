@@ -31,4 +31,8 @@ std::unique_ptr<CdDrive> openCdDrive(int index) {
     return nullptr;
 }
 
+std::unique_ptr<CdDrive> openCdDevice(const std::string& path) {
+    return path.rfind("/dev/", 0) == 0 ? openSystemCdDrive(path) : openVirtualCdDrive(path);
+}
+
 }  // namespace sondel

@@ -21,4 +21,7 @@ std::unique_ptr<CdDrive> openSystemCdDrive(const std::string& devicePath);
 // sheet cannot be read or names no track.
 std::unique_ptr<CdDrive> openVirtualCdDrive(const std::string& imagePath);
 
+// A drive named by path: a /dev/ device, else a disc image for the virtual drive.
+std::unique_ptr<CdDrive> openCdDevice(const std::string& path);
+
 }  // namespace sondel

@@ -5,6 +5,9 @@
 #include "audio/sample_math.h"
 #include "devices/cd/cd_rip.h"
 #include "devices/cd/cd_toc.h"
+#include "commands/cd_clip.h"
+#include "devices/cd/cd_tracks.h"
+#include "project/clip_store.h"
 #include "devices/cd/disc_info.h"
 #include "devices/cd/disc_image.h"
 #include "platform/cd_platform.h"
@@ -129,6 +132,30 @@ TEST_F(CdRip, CancelStopsTheExtraction) {
     test::RecordingProgress progress(1);
     EXPECT_EQ(ripTrack(*drive_, image_.starts[2], image_.leadOut, sink, progress), kJobCancelled);
     EXPECT_LT(sink.samples.size(), expectedSamples(image_.tracks[2]).size());
+}
+
+TEST_F(CdRip, TrackBecomesClipAudioAndAFailedOneNone) {
+    initClipStore(test::freshDir("cd-store").string());
+    DiscInfo disc;
+    test::RecordingProgress progress;
+    test::RecordingPrompts prompts;
+    ASSERT_EQ(loadDiscTracks(*drive_, disc, {}, progress, prompts), kJobDone);
+    ASSERT_EQ(disc.trackCount, 3);
+    ClipAudio audio;
+    ASSERT_EQ(ripTrackToClip(*drive_, disc.tracks[1], audio, progress), kJobDone);
+    ASSERT_EQ(audio.sampleRate, 44100);
+    ASSERT_EQ(audio.channels, 2);
+    const std::vector<int32_t> expected = expectedSamples(image_.tracks[1]);
+    ASSERT_EQ(audio.totalFrames(), static_cast<int32_t>(expected.size() / 2));
+    std::vector<int32_t> read(expected.size());
+    openClipAudioReader(audio)->read(read.data(), audio.totalFrames());
+    EXPECT_EQ(read, expected);
+
+    RecordingDrive failing(*drive_, 3);
+    ClipAudio failed;
+    EXPECT_EQ(ripTrackToClip(failing, disc.tracks[2], failed, progress), kJobFailed);
+    EXPECT_TRUE(failed.segments.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST(CdVirtualDrive, UnreadableSheetOpensNothing) {
