@@ -67,6 +67,8 @@ public:
     virtual void closeWindow() = 0;
     // The "Recording Options" dialog showing input; true on OK with input holding the chosen device and line.
     virtual bool chooseRecordInput(RecordInput& input) = 0;
+    // The "Load CD Track(s)" dialog; true when a track was extracted into audio, with the clip's name.
+    virtual bool loadCdTrack(ClipAudio& audio, std::string& name) = 0;
 };
 
 }  // namespace sondel

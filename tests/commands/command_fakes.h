@@ -84,6 +84,7 @@ public:
     void openWebPage(const std::string& address) override { opened.push_back(address); }
     void closeWindow() override { ++closed; }
     bool chooseRecordInput(RecordInput& input) override;
+    bool loadCdTrack(ClipAudio& audio, std::string& name) override;
 
     // What the dialogs answer, in turn; an empty queue answers Cancel.
     std::deque<std::string> openFiles, savePaths;
@@ -91,6 +92,7 @@ public:
     std::deque<std::string> typedTexts;
     std::deque<RecordInput> recordInputs;  // the Recording Options dialog's answers
     std::vector<RecordInput> recordInputsShown;
+    std::deque<std::pair<ClipAudio, std::string>> cdTracks;  // the Load CD dialog's answers
 
     std::vector<FileDialogRequest> requests;  // every file dialog shown
     std::vector<std::string> textPrompts, textsShown;

@@ -27,6 +27,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/dialogs/load_cd_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
@@ -369,6 +370,10 @@ void MainWindow::openHelp(const std::string& topic) { showHelp(QString::fromStdS
 void MainWindow::openWebPage(const std::string& address) { openWithShell(QString::fromStdString(address)); }
 
 bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInputInDialog(this, input); }
+
+bool MainWindow::loadCdTrack(ClipAudio& audio, std::string& name) {
+    return loadCdTrackInDialog(this, prompts_, audio, name);
+}
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
     IconButton* play = panel_->button(111);

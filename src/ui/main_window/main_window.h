@@ -61,6 +61,7 @@ public:
     void openWebPage(const std::string& address) override;
     void closeWindow() override;
     bool chooseRecordInput(RecordInput& input) override;
+    bool loadCdTrack(ClipAudio& audio, std::string& name) override;
 
     // TransportView
     void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
