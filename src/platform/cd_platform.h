@@ -21,6 +21,19 @@ std::unique_ptr<CdDrive> openSystemCdDrive(const std::string& devicePath);
 // sheet cannot be read or names no track.
 std::unique_ptr<CdDrive> openVirtualCdDrive(const std::string& imagePath);
 
+// Notices of media arriving in and leaving the drives: the kernel's events of /dev/sr* devices, and
+// changes of the virtual drive's image files.
+class CdMediaWatch {
+public:
+    virtual ~CdMediaWatch() = default;
+    // Readable while notices are waiting.
+    virtual int fd() const = 0;
+    // Reads every waiting notice; true when one concerns a drive's medium.
+    virtual bool takeNotices() = 0;
+};
+// nullptr when neither source can be watched.
+std::unique_ptr<CdMediaWatch> watchCdMedia();
+
 // A drive named by path: a /dev/ device, else a disc image for the virtual drive.
 std::unique_ptr<CdDrive> openCdDevice(const std::string& path);
 

@@ -7,11 +7,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "commands/cd_clip.h"
 #include "devices/cd/cd_tracks.h"
+#include "platform/cd_platform.h"
 #include "shell/product.h"
 #include "shell/settings_store.h"
 #include "ui/framework/progress_dialog.h"
@@ -100,6 +102,8 @@ LoadCdDialog::LoadCdDialog(QWidget* parent, Prompts& prompts)
     resize(340, 360);
 }
 
+LoadCdDialog::~LoadCdDialog() = default;
+
 void LoadCdDialog::init() {
     useFreeDb_->setChecked(SettingsStore::getBool(settings::kSection, kUseFreeDb, true));
     fillDrives();
@@ -108,11 +112,18 @@ void LoadCdDialog::init() {
     connect(useFreeDb_, &QCheckBox::toggled, this,
             [](bool on) { SettingsStore::setBool(settings::kSection, kUseFreeDb, on); });
     connect(trackList_, &QTreeWidget::itemDoubleClicked, this, [this] { dispatchCommand(kIdOk, 0); });
+    watch_ = watchCdMedia();
+    if (watch_) {
+        auto* notices = new QSocketNotifier(watch_->fd(), QSocketNotifier::Read, this);
+        connect(notices, &QSocketNotifier::activated, this, [this] {
+            if (watch_->takeNotices()) mediumChanged();
+        });
+    }
 }
 
 // The table of contents of the disc as it stands, then the drives, the stored one selected, and its tracks.
 void LoadCdDialog::fillDrives() {
-    runWithProgress(QStringLiteral("Load CD Drives"), [this](Progress& p) { return loadStep(disc_, p, prompts_); }, this);
+    runStep(QStringLiteral("Load CD Drives"), [this](Progress& p) { return loadStep(disc_, p, prompts_); });
     drives_ = listCdDrives();
     if (drives_.empty()) {
         prompts_.message(kNoDrives, kProductName, PromptIcon::Error);
@@ -132,7 +143,7 @@ void LoadCdDialog::loadTracks() {
     trackList_->clear();
     disc_.drive = static_cast<uint8_t>(std::max(0, driveCombo_->currentIndex()));
     disc_.useFreeDb = useFreeDb_->isChecked() ? 1 : 0;
-    runWithProgress(QStringLiteral("Loading Track(s)"), [this](Progress& p) { return loadStep(disc_, p, prompts_); }, this);
+    runStep(QStringLiteral("Loading Track(s)"), [this](Progress& p) { return loadStep(disc_, p, prompts_); });
     listTracks();
     if (disc_.useFreeDb && disc_.trackCount > 0 && QString::fromStdString(disc_.tracks[0].name).compare(
                                                        QStringLiteral("Track 01"), Qt::CaseInsensitive) == 0)
@@ -153,11 +164,24 @@ void LoadCdDialog::command(int id, int) {
     if (id == kRefreshButton) fillDrives();
 }
 
-void LoadCdDialog::mediumArrived() { loadTracks(); }
+// A notice that comes while a step pumps its progress dialog waits for the step's end.
+int LoadCdDialog::runStep(const QString& title, const std::function<int(Progress&)>& step) {
+    busy_ = true;
+    const int result = runWithProgress(title, step, this);
+    busy_ = false;
+    if (noticeWaiting_) {
+        noticeWaiting_ = false;
+        QMetaObject::invokeMethod(this, [this] { mediumChanged(); }, Qt::QueuedConnection);
+    }
+    return result;
+}
 
-void LoadCdDialog::mediumRemoved() {
-    trackList_->clear();
-    disc_.trackCount = 0;
+void LoadCdDialog::mediumChanged() {
+    if (busy_) {
+        noticeWaiting_ = true;
+        return;
+    }
+    loadTracks();
 }
 
 bool LoadCdDialog::onOk() {
@@ -169,15 +193,12 @@ bool LoadCdDialog::onOk() {
     const CdTrackEntry track = disc_.tracks[index];
     const std::string name = row->text(0).toStdString();
     ClipAudio audio;
-    const int result = runWithProgress(
-        QStringLiteral("Loading Clip"),
-        [&](Progress& p) {
-            p.setLine(0, "Loading " + name);
-            p.setLine(1, "Ripping Digital Audio...");
-            std::unique_ptr<CdDrive> drive = openCdDrive(driveIndex);
-            return drive ? ripTrackToClip(*drive, track, audio, p) : static_cast<int>(kJobFailed);
-        },
-        this);
+    const int result = runStep(QStringLiteral("Loading Clip"), [&](Progress& p) {
+        p.setLine(0, "Loading " + name);
+        p.setLine(1, "Ripping Digital Audio...");
+        std::unique_ptr<CdDrive> drive = openCdDrive(driveIndex);
+        return drive ? ripTrackToClip(*drive, track, audio, p) : static_cast<int>(kJobFailed);
+    });
     if (result != kJobDone) return false;
     audio_ = std::move(audio);
     clipName_ = name;

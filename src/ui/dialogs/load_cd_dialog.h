@@ -2,17 +2,24 @@
 // CDDB server when the box is ticked), and the extraction of the chosen track into the clip store.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/cd/disc_info.h"
 #include "project/clip_audio.h"
+#include "shell/progress.h"
 #include "shell/prompts.h"
 #include "ui/framework/dialog_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QTreeWidget;
+
+namespace sondel {
+class CdMediaWatch;
+}
 
 namespace sondel::ui {
 
@@ -21,14 +28,15 @@ class LoadCdDialog : public DialogWindow {
 public:
     // The drives are counted here, before the dialog opens; boxes go to prompts.
     LoadCdDialog(QWidget* parent, Prompts& prompts);
+    ~LoadCdDialog() override;
 
     // After a completed Load: the extracted audio and the clip's name.
     const ClipAudio& audio() const { return audio_; }
     const std::string& clipName() const { return clipName_; }
 
-    // The dialog's answers to the system's medium notices.
-    void mediumArrived();
-    void mediumRemoved();
+    // The answer to a medium notice: the tracks are loaded again, so a new medium is listed and a
+    // removed one leaves the list empty.
+    void mediumChanged();
 
     // True when init found no drive and ended the dialog before it was shown.
     bool closedAtOnce() const { return closeAtOnce_; }
@@ -44,6 +52,7 @@ private:
     void fillDrives();
     void loadTracks();
     void listTracks();
+    int runStep(const QString& title, const std::function<int(Progress&)>& step);
 
     Prompts& prompts_;
     std::vector<std::string> drives_;
@@ -51,6 +60,9 @@ private:
     ClipAudio audio_;
     std::string clipName_;
     bool closeAtOnce_ = false;
+    std::unique_ptr<CdMediaWatch> watch_;
+    bool busy_ = false;           // a progress step is running
+    bool noticeWaiting_ = false;  // a medium notice came during it
     QComboBox* driveCombo_;
     QTreeWidget* trackList_;
     QCheckBox* useFreeDb_;

@@ -1,6 +1,6 @@
 // The "Load CD Track(s)" dialog over the virtual drive and a local CDDB server: no drive, the listed
 // tracks and durations, names from the server and the boxes of a failed lookup, a bit-exact Load, a failed
-// Load that keeps the dialog open, and a removed medium.
+// Load that keeps the dialog open, and medium notices.
 #include "ui/dialogs/load_cd_dialog.h"
 
 #include <gtest/gtest.h>
@@ -146,10 +146,21 @@ TEST_F(LoadCdDialogTest, FailedLoadKeepsTheDialogOpenWithoutAClip) {
     list(dialog)->setCurrentItem(nullptr);
     dialog.dispatchCommand(kIdOk, 0);
     EXPECT_TRUE(dialog.isVisible());
-    dialog.mediumRemoved();
-    EXPECT_EQ(list(dialog)->topLevelItemCount(), 0);
-    dialog.mediumArrived();
-    EXPECT_EQ(list(dialog)->topLevelItemCount(), 3);
+    dialog.close();
+}
+
+TEST_F(LoadCdDialogTest, MediumNoticesEmptyAndRefillTheList) {
+    LoadCdDialog dialog(nullptr, prompts_);
+    dialog.initialiseOnce();
+    dialog.show();
+    ASSERT_EQ(list(dialog)->topLevelItemCount(), 3);
+    // The image goes away: its notice empties the list.
+    const std::vector<uint8_t> bin = test::readBytes(image_.bin);
+    std::filesystem::remove(image_.bin);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list(dialog)->topLevelItemCount() == 0; }, 60000));
+    // It comes back: the tracks are listed again.
+    test::writeBytes(image_.bin, bin);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list(dialog)->topLevelItemCount() == 3; }, 60000));
     dialog.close();
 }
 
