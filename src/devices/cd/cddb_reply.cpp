@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shell/text_limits.h"
+
 namespace sondel {
 
 namespace {
@@ -72,14 +74,15 @@ size_t CddbLineCutter::feed(const char* data, size_t size) {
             complete_ = true;
             return i + 1;
         }
-        if (c != '\r' && line_.size() < kCddbLineChars) line_ += c;
+        // A few bytes beyond the limit show whether the cut would split a character.
+        if (c != '\r' && line_.size() < kCddbLineChars + 4) line_ += c;
     }
     return size;
 }
 
 std::string CddbLineCutter::takeLine() {
-    std::string line;
-    line.swap(line_);
+    std::string line = cutUtf8(line_, kCddbLineChars);
+    line_.clear();
     complete_ = false;
     return line;
 }

@@ -9,8 +9,8 @@ namespace sondel {
 
 inline constexpr size_t kCddbLineChars = 259;
 
-// Cuts received bytes into lines at line feeds: carriage returns are dropped and at most 259 characters
-// of a line are kept (the rest up to its line feed is discarded).
+// Cuts received bytes into lines at line feeds: carriage returns are dropped and at most 259 bytes of a
+// line are kept, cut at a UTF-8 character boundary (the rest up to its line feed is discarded).
 class CddbLineCutter {
 public:
     // Takes bytes until a line is complete; returns how many were taken. A complete line is then in line().

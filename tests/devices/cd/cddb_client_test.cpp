@@ -175,6 +175,11 @@ TEST(CddbReply, LinesAreCutAt259Characters) {
     DiscInfo disc;
     applyCddbRecordLine(disc, line);
     EXPECT_EQ(disc.tracks[0].name, std::string(251, 'n'));
+    // A two-byte character across the limit is left out whole.
+    const std::string accented = "TTITLE1=" + std::string(250, 'a') + "\xC3\xA9" + "tail\n";
+    cutter.feed(accented.data(), accented.size());
+    ASSERT_TRUE(cutter.hasLine());
+    EXPECT_EQ(cutter.takeLine(), "TTITLE1=" + std::string(250, 'a'));
 }
 
 TEST(CddbReply, RecordLines) {
