@@ -71,6 +71,8 @@ public:
     virtual bool chooseRecordInput(RecordInput& input) = 0;
     // The Options sheet "Settings"; true when it was closed with OK (its pages stored their values).
     virtual bool showOptions() = 0;
+    // The "Load CD Track(s)" dialog; true when a track was extracted into audio, with the clip's name.
+    virtual bool loadCdTrack(ClipAudio& audio, std::string& name) = 0;
 };
 
 }  // namespace sondel

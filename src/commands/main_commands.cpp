@@ -76,6 +76,7 @@ const std::vector<MainCommands::Handler>& MainCommands::handlers() {
         {kIncreaseMixTime, [](MainCommands& m) { m.edits_.increaseMixTime(); }},
         {kDecreaseMixTime, [](MainCommands& m) { m.edits_.decreaseMixTime(); }},
         {kLoadClips, [](MainCommands& m) { m.files_.loadClips(); }},
+        {kLoadFromCd, [](MainCommands& m) { m.files_.loadFromCd(); }},
         {kRenameClip, [](MainCommands& m) { m.edits_.renameClip(); }},
         {kDeleteClip, [](MainCommands& m) { m.edits_.deleteSelectedClip(); }},
         {kLockClip, [](MainCommands& m) { m.edits_.toggleLock(); }},

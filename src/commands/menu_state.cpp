@@ -22,7 +22,8 @@ bool stateAllows(int id, const MenuContext& context) {
     case kClearPunchMarks: return context.menu == MenuKind::ClipList ? context.clipSelected : context.haveClips;
     case kSelectAllOfTrack: return context.haveClips;
     case kAddTrack: return context.trackRoom;
-    case kLoadClips: return context.clipRoom;
+    case kLoadClips:
+    case kLoadFromCd: return context.clipRoom;
     case kUndo:
     case kRedo: return context.canUndoRedo;
     default: return true;

@@ -160,6 +160,16 @@ void ProjectCommands::loadClips() {
         if (!loadClip(path) && !fileHoldsAnotherClip(c_.project)) break;
 }
 
+void ProjectCommands::loadFromCd() {
+    ClipAudio audio;
+    std::string name;
+    if (!c_.host.loadCdTrack(audio, name)) return;
+    changes_.apply(Change::ClipLoaded, [&] {
+        c_.project.addClipFromAudio(audio, name, 0, c_.timeline.selectedTrack());
+        return true;
+    });
+}
+
 std::string cannotLoadText(const std::string& path) {
     return "Sondel cannot load the file \"" + path + "\": it is missing, unreadable or not in a format Sondel knows.";
 }

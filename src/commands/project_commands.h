@@ -38,6 +38,8 @@ public:
     void exit();
 
     void loadClips();
+    // Load From CD: the extracted track as a clip at 0 ms on the selected track.
+    void loadFromCd();
     // Loads a sound file at the cursor on the selected track; on success marks modified, refreshes and
     // takes a snapshot.
     bool loadClip(const std::string& path);

@@ -1,5 +1,7 @@
 #include "command_fakes.h"
 
+#include <tuple>
+
 #include "shell/progress.h"
 
 namespace sondel::test {
@@ -56,6 +58,12 @@ bool FakeHost::editText(const std::string& prompt, std::string& text) {
     textsShown.push_back(text);
     if (typedTexts.empty()) return false;
     text = next(typedTexts);
+    return true;
+}
+
+bool FakeHost::loadCdTrack(ClipAudio& audio, std::string& name) {
+    if (cdTracks.empty()) return false;
+    std::tie(audio, name) = next(cdTracks);
     return true;
 }
 

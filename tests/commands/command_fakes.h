@@ -87,6 +87,7 @@ public:
     bool chooseRecordInput(RecordInput& input) override;
     // The Options sheet: the user's actions on it, then whether OK closed it; none answers Cancel.
     bool showOptions() override { return optionsSheet ? optionsSheet() : false; }
+    bool loadCdTrack(ClipAudio& audio, std::string& name) override;
 
     // What the dialogs answer, in turn; an empty queue answers Cancel.
     std::deque<std::string> openFiles, savePaths;
@@ -95,6 +96,7 @@ public:
     std::deque<RecordInput> recordInputs;  // the Recording Options dialog's answers
     std::vector<RecordInput> recordInputsShown;
     std::function<bool()> optionsSheet;
+    std::deque<std::pair<ClipAudio, std::string>> cdTracks;  // the Load CD dialog's answers
 
     std::vector<FileDialogRequest> requests;  // every file dialog shown
     std::vector<std::string> textPrompts, textsShown;

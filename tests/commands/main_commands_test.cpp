@@ -892,11 +892,37 @@ TEST_F(Commands, TheClipListMenuNeedsARowAndAClip) {
     EXPECT_FALSE(commands_.itemState(kDeleteClip, commands_.menuContext(MenuKind::ClipList)).enabled);
 }
 
+TEST_F(Commands, LoadFromCdAddsTheTrackAtTheStartOfTheSelectedTrack) {
+    ClipAudio audio;
+    {
+        AudioSinkPtr writer = createClipAudioWriter(audio, 44100, 2);
+        const std::vector<int32_t> frames(2 * 588, 160);
+        writer->write(frames.data(), 588);
+    }
+    timeline_.selectTrack(3);
+    timeline_.setCursor(5000);
+    // Cancel in the dialog changes nothing.
+    ASSERT_TRUE(commands_.execute(kLoadFromCd));
+    EXPECT_EQ(project_.clipCount(), 0);
+    EXPECT_FALSE(project_.modified);
+    host_.cdTracks.emplace_back(audio, "Track 02");
+    ASSERT_TRUE(commands_.execute(kLoadFromCd));
+    ASSERT_EQ(project_.clipCount(), 1);
+    const Clip& clip = *project_.clips.front();
+    EXPECT_EQ(clip.name, "Track 02");
+    EXPECT_EQ(clip.start, 0);
+    EXPECT_EQ(clip.trackNumber, 3);
+    EXPECT_EQ(clip.audio.totalFrames(), 588);
+    EXPECT_TRUE(project_.modified);
+    ASSERT_TRUE(commands_.execute(kUndo));
+    EXPECT_EQ(project_.clipCount(), 0);
+}
+
 TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     loadClips({tone("a.wav")});
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
-    const int later[] = {kSaveAsAndBurn, kLoadFromCd, kRecordClip, kEditClip, kRefreshClip,
+    const int later[] = {kSaveAsAndBurn, kRecordClip, kEditClip, kRefreshClip,
                          kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub,
                          kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
     const size_t dialogs = host_.requests.size();

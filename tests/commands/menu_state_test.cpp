@@ -47,7 +47,7 @@ const StateRow kRows[] = {
     {"clip selected", &kSelected, {2004, 2005, 2007, 2008, 2009, 2010, 2011, 2012}, {2006, 1003}},
     {"edited externally", &kEditedExternally, {2006}, {}},
     {"history", &kHistory, {7001, 7002}, {}},
-    {"project file full", &kFull, {1002, 3002, 2003}, {3001, 2001}},
+    {"project file full", &kFull, {1002, 3002, 2003}, {3001, 2001, 2002}},
     {"timeline menu", &kTimelineMenu, {2004, 2005, 2007, 2008, 2011, 2014}, {2009, 2010, 2006}},
     {"timeline menu on a point", &kTimelineMenuOnPoint, {2009, 2010}, {}},
     {"clip list without row", &kClipListNoRow, {}, {2004, 2005, 2006, 2007, 2011, 2014, 2016, 2017}},

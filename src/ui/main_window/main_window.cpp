@@ -30,6 +30,7 @@
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/load_cd_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/custom_window.h"
@@ -410,6 +411,10 @@ bool MainWindow::chooseRecordInput(RecordInput& input) { return chooseRecordInpu
 bool MainWindow::showOptions() { return ui::showOptions(this); }
 
 void MainWindow::showClipManager(bool shown) { clipManager_->setShown(shown); }
+
+bool MainWindow::loadCdTrack(ClipAudio& audio, std::string& name) {
+    return loadCdTrackInDialog(this, prompts_, audio, name);
+}
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
     IconButton* play = panel_->button(111);

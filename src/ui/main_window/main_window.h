@@ -65,6 +65,7 @@ public:
     bool chooseRecordInput(RecordInput& input) override;
     bool showOptions() override;
     void showClipManager(bool shown) override;
+    bool loadCdTrack(ClipAudio& audio, std::string& name) override;
 
     // TransportView
     void showTransport(bool playPressed, bool scrubPressed, bool playing) override;
