@@ -23,7 +23,7 @@ public:
     EncoderPipeSink(int32_t rate, int channelCount, const std::string& commandLine, const std::string& outputPath);
     ~EncoderPipeSink() override;
 
-    void write(const int32_t* buffer, int frames) override;
+    void write(const int32_t* samples, int frames) override;
 
     // Ends the input and waits for the encoder while progress pumps. kJobDone when the encoder exited
     // successfully and wrote its output file, kJobFailed otherwise, kJobCancelled when the user stopped

@@ -127,10 +127,10 @@ Mp3Settings loadMp3Record(Scope scope, const char* section) {
 }  // namespace
 
 Mp3Settings loadMp3Settings() { return loadMp3Record(Scope::Shared, s::kMp3); }
-void saveMp3Settings(const Mp3Settings& m) { saveRecord(Scope::Shared, s::kMp3, kMp3Fields, m); }
+void saveMp3Settings(const Mp3Settings& settings) { saveRecord(Scope::Shared, s::kMp3, kMp3Fields, settings); }
 
 OggSettings loadOggSettings() { return loadRecord(Scope::Shared, s::kOgg, kOggFields); }
-void saveOggSettings(const OggSettings& o) { saveRecord(Scope::Shared, s::kOgg, kOggFields, o); }
+void saveOggSettings(const OggSettings& settings) { saveRecord(Scope::Shared, s::kOgg, kOggFields, settings); }
 
 FlacSettings loadFlacSettings() {
     FlacSettings f = loadRecord(Scope::Shared, s::kFlac, kFlacFields);
@@ -138,19 +138,19 @@ FlacSettings loadFlacSettings() {
     if (f.sampleRate <= 0) f.sampleRate = FlacSettings{}.sampleRate;
     return f;
 }
-void saveFlacSettings(const FlacSettings& f) { saveRecord(Scope::Shared, s::kFlac, kFlacFields, f); }
+void saveFlacSettings(const FlacSettings& settings) { saveRecord(Scope::Shared, s::kFlac, kFlacFields, settings); }
 
 AacSettings loadAacSettings() { return loadRecord(Scope::Shared, s::kAac, kAacFields); }
-void saveAacSettings(const AacSettings& a) { saveRecord(Scope::Shared, s::kAac, kAacFields, a); }
+void saveAacSettings(const AacSettings& settings) { saveRecord(Scope::Shared, s::kAac, kAacFields, settings); }
 
 MpcSettings loadMpcSettings() { return loadRecord(Scope::Shared, s::kMpc, kMpcFields); }
-void saveMpcSettings(const MpcSettings& m) { saveRecord(Scope::Shared, s::kMpc, kMpcFields, m); }
+void saveMpcSettings(const MpcSettings& settings) { saveRecord(Scope::Shared, s::kMpc, kMpcFields, settings); }
 
 AmrSettings loadAmrSettings() { return loadRecord(Scope::User, s::kAmr, kAmrFields); }
-void saveAmrSettings(const AmrSettings& a) { saveRecord(Scope::User, s::kAmr, kAmrFields, a); }
+void saveAmrSettings(const AmrSettings& settings) { saveRecord(Scope::User, s::kAmr, kAmrFields, settings); }
 
 WmaSettings loadWmaSettings() { return loadRecord(Scope::Shared, s::kWma, kWmaFields); }
-void saveWmaSettings(const WmaSettings& w) { saveRecord(Scope::Shared, s::kWma, kWmaFields, w); }
+void saveWmaSettings(const WmaSettings& settings) { saveRecord(Scope::Shared, s::kWma, kWmaFields, settings); }
 void saveWmaPositions(int codecIndex, int formatIndex) {
     WmaSettings positions;
     positions.codecIndex = codecIndex;
@@ -161,7 +161,7 @@ void saveWmaPositions(int codecIndex, int formatIndex) {
 PlaylistSettings loadPlaylistSettings() {
     return {loadText(Scope::User, s::kPlaylist, "RootURL", ""), loadMp3Record(Scope::User, s::kPlaylist)};
 }
-void savePlaylistMp3Settings(const Mp3Settings& m) { saveRecord(Scope::User, s::kPlaylist, kMp3Fields, m); }
+void savePlaylistMp3Settings(const Mp3Settings& settings) { saveRecord(Scope::User, s::kPlaylist, kMp3Fields, settings); }
 void savePlaylistRootUrl(const std::string& rootUrl) { saveText(Scope::User, s::kPlaylist, "RootURL", rootUrl); }
 
 }  // namespace sondel

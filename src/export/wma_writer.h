@@ -30,7 +30,7 @@ public:
     WmaWriterSink(std::unique_ptr<WmaOutput> output, const std::vector<WmaCodec>& codecs, const WmaSettings& settings);
     ~WmaWriterSink() override;
 
-    void write(const int32_t* buffer, int frames) override;
+    void write(const int32_t* samples, int frames) override;
 
     int64_t sampleTime = 0;  // 100-ns units of the next block
 

@@ -11,7 +11,7 @@ namespace sondel {
 
 // 0 installer started, 1 cancelled, 2 failed.
 using ComponentInstaller = std::function<JobResult(Progress& progress, const std::string& component)>;
-void setComponentInstaller(ComponentInstaller installer);
+void setComponentInstaller(ComponentInstaller replacement);
 // Runs the installer that was set; without one every install fails (2).
 JobResult installComponent(Progress& progress, const std::string& component);
 

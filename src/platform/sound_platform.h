@@ -21,8 +21,8 @@ struct AlsaPcm {
 // The hinted PCM devices of one direction, in hint order.
 std::vector<AlsaPcm> alsaPcmDevices(bool input);
 
-int openAlsaWaveOut(const std::string& pcm, const WaveOpenRequest& request, std::unique_ptr<WaveOut>& device);
-int openAlsaWaveIn(const std::string& pcm, const WaveOpenRequest& request, std::unique_ptr<WaveIn>& device);
+int openAlsaWaveOut(const std::string& name, const WaveOpenRequest& request, std::unique_ptr<WaveOut>& device);
+int openAlsaWaveIn(const std::string& name, const WaveOpenRequest& request, std::unique_ptr<WaveIn>& device);
 int openVirtualWaveOut(const WaveOpenRequest& request, std::unique_ptr<WaveOut>& device);
 int openVirtualWaveIn(const WaveOpenRequest& request, std::unique_ptr<WaveIn>& device);
 

@@ -14,7 +14,7 @@ inline constexpr int32_t kSilenceSegment = -1;
 // Every segment with a store id holds one reference on it for as long as it exists.
 class AudioSegment {
 public:
-    AudioSegment(int32_t storeId, int32_t frames, int32_t gain = kUnityGain, int32_t startFrame = 0);
+    AudioSegment(int32_t storeId, int32_t frameCount, int32_t gain = kUnityGain, int32_t startFrame = 0);
     static AudioSegment silence(int32_t frames) { return AudioSegment(kSilenceSegment, frames); }
 
     AudioSegment(const AudioSegment& other);

@@ -483,22 +483,22 @@ std::unique_ptr<FfmpegEncoder> openEncoder(const WaveFormat& wf, const CodecChoi
 
 }  // namespace
 
-std::unique_ptr<CodecStream> openCodecDecoder(const WaveFormat& wf) {
+std::unique_ptr<CodecStream> openCodecDecoder(const WaveFormat& format) {
     silenceLibraryLog();
-    const CodecChoice choice = chooseCodec(wf);
+    const CodecChoice choice = chooseCodec(format);
     const AVCodec* codec = choice.id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(choice.id);
-    if (!codec || !validShape(wf.format)) return nullptr;
-    const size_t unit = hasParser(choice.id) ? std::max<size_t>(wf.format.blockAlign, 1) : blockUnit(choice.id, wf.format);
+    if (!codec || !validShape(format.format)) return nullptr;
+    const size_t unit = hasParser(choice.id) ? std::max<size_t>(format.format.blockAlign, 1) : blockUnit(choice.id, format.format);
     if (unit == 0) return nullptr;
-    auto decoder = std::make_unique<FfmpegDecoder>(codec, choice, wf.format, unit);
+    auto decoder = std::make_unique<FfmpegDecoder>(codec, choice, format.format, unit);
     if (!decoder->opened()) return nullptr;
     return decoder;
 }
 
-std::unique_ptr<CodecStream> openCodecEncoder(const WaveFormat& wf) {
-    const CodecChoice choice = chooseCodec(wf);
-    auto encoder = openEncoder(wf, choice);
-    if (!encoder || !encoder->writes(wf.format, choice.extradata)) return nullptr;
+std::unique_ptr<CodecStream> openCodecEncoder(const WaveFormat& format) {
+    const CodecChoice choice = chooseCodec(format);
+    auto encoder = openEncoder(format, choice);
+    if (!encoder || !encoder->writes(format.format, choice.extradata)) return nullptr;
     return encoder;
 }
 
