@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <list>
+#include <memory>
 
 #include "audio/sample_math.h"
 #include "mix/clip_stream.h"
@@ -33,9 +34,10 @@ const MixTrack kNoTrack{false, 0, 0, {}};
 // mix plays.
 class ProjectMix final : public AudioSource {
 public:
-    explicit ProjectMix(const Project& project)
+    ProjectMix(const Project& project, int threads)
         : AudioSource(project.mixRate(), project.channelNeed(), kMixPeakBound),
-          scratch_(static_cast<size_t>(kBlockFrames) * channels) {
+          scratch_(static_cast<size_t>(kBlockFrames) * channels),
+          threads_(threads) {
         for (const auto& clip : project.clips) {
             clips_.push_back(*clip);
             clips_.back().trackEffects = nullptr;
@@ -102,16 +104,25 @@ private:
         active_.push_front(stream);
     }
 
-    // The first stream reads straight into the buffer, the others through the scratch buffer.
+    // The first stream reads straight into the buffer, the others through scratch buffers; a stream that
+    // has run out leaves the active list after the reads.
     void sumActive(int32_t* buffer, int frames) {
-        const size_t samples = static_cast<size_t>(frames) * channels;
         if (active_.empty()) {
-            std::fill(buffer, buffer + samples, 0);
+            std::fill(buffer, buffer + static_cast<size_t>(frames) * channels, 0);
             return;
         }
+        if (threads_ > 1 && active_.size() > 1) {
+            readSideBySide(buffer, frames);
+        } else {
+            readInTurn(buffer, frames);
+        }
+        active_.remove_if([](AudioSourcePtr& stream) { return stream->position() >= stream->length(); });
+    }
+
+    void readInTurn(int32_t* buffer, int frames) {
+        const size_t samples = static_cast<size_t>(frames) * channels;
         bool first = true;
-        for (auto it = active_.begin(); it != active_.end();) {
-            AudioSourcePtr& stream = *it;
+        for (AudioSourcePtr& stream : active_) {
             if (first) {
                 stream->read(buffer, frames);
             } else {
@@ -119,8 +130,27 @@ private:
                 addInto(buffer, scratch_.data(), samples);
             }
             first = false;
-            it = stream->position() >= stream->length() ? active_.erase(it) : std::next(it);
         }
+    }
+
+    // Every stream reads into its own buffer on the workers (the first into the caller's buffer); the
+    // others are then added in the order of the active list, as readInTurn adds them. No two streams share
+    // anything they change: each owns its store files, filters and copies of the clip and track.
+    void readSideBySide(int32_t* buffer, int frames) {
+        streams_.clear();
+        for (AudioSourcePtr& stream : active_) streams_.push_back(stream.get());
+        if (lanes_.size() < streams_.size() - 1)
+            lanes_.resize(streams_.size() - 1, std::vector<int32_t>(static_cast<size_t>(kBlockFrames) * channels));
+        if (!workers_) workers_ = std::make_unique<MixWorkers>(threads_);
+        firstOut_ = buffer;
+        laneFrames_ = frames;
+        workers_->forEach(streams_.size(), readLane_);
+        const size_t samples = static_cast<size_t>(frames) * channels;
+        for (size_t i = 1; i < streams_.size(); ++i) addInto(buffer, lanes_[i - 1].data(), samples);
+    }
+
+    void readLane(size_t index) {
+        streams_[index]->read(index == 0 ? firstOut_ : lanes_[index - 1].data(), laneFrames_);
     }
 
     // Plain 32-bit addition, wrapping as the integers do.
@@ -133,6 +163,15 @@ private:
     std::vector<MixTrack> tracks_;
     std::vector<int32_t> scratch_;
     std::list<AudioSourcePtr> active_;
+    // Reading side by side: the worker threads (made on the first such read), the active streams of the
+    // pass in list order, a buffer for each but the first, and where the first and how many frames go.
+    int threads_;
+    std::unique_ptr<MixWorkers> workers_;
+    std::vector<AudioSource*> streams_;
+    std::vector<std::vector<int32_t>> lanes_;
+    int32_t* firstOut_ = nullptr;
+    int laneFrames_ = 0;
+    const std::function<void(size_t)> readLane_ = [this](size_t index) { readLane(index); };
     std::list<Clip>::iterator nextClip_;
     // Frames in 64 bits, so that clips far before or after the play position never overflow them.
     int64_t framesToNextClip_ = kNoNextClip;
@@ -159,10 +198,10 @@ void applySoloRule(Project& project) {
     }
 }
 
-AudioSourcePtr makeProjectMix(Project& project) {
+AudioSourcePtr makeProjectMix(Project& project, int threads) {
     project.sortClips();
     applySoloRule(project);
-    return makeSource<ProjectMix>(project);
+    return makeSource<ProjectMix>(project, threads);
 }
 
 }  // namespace sondel

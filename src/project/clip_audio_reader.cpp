@@ -69,6 +69,8 @@ private:
         const AudioSegment& s = segments_[segment_];
         if (s.isSilence()) return;
         file_ = std::fopen(audioFilePath(s.storeId()).c_str(), "rb");
+        // Callers read blocks of many kilobytes: each goes straight into their buffer as one read.
+        if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
         moveInFile();
     }
 

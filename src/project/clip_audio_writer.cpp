@@ -83,27 +83,29 @@ private:
             }
     }
 
-    // One or two interleaved channels in lanes of kLanes contiguous samples, so the loop vectorises;
-    // lane k belongs to channel k % channels.
+    // One or two interleaved channels: the running extremes of even and odd samples in plain locals,
+    // kept by conditionals, so the loop vectorises; odd samples belong to channel 1 % channels.
     [[gnu::target_clones("avx2", "default")]] static void accumulateInterleaved(const int32_t* samples, int count,
                                                                                int channels, int32_t* high,
                                                                                int32_t* low) {
-        constexpr int kLanes = 8;
-        int32_t laneHigh[kLanes] = {}, laneLow[kLanes] = {};
+        int32_t evenHigh = 0, evenLow = 0, oddHigh = 0, oddLow = 0;
         int i = 0;
-        for (; i + kLanes <= count; i += kLanes)
-            for (int k = 0; k < kLanes; ++k) {
-                laneHigh[k] = std::max(laneHigh[k], samples[i + k]);
-                laneLow[k] = std::min(laneLow[k], samples[i + k]);
-            }
-        for (int k = 0; i < count; ++i, ++k) {
-            laneHigh[k] = std::max(laneHigh[k], samples[i]);
-            laneLow[k] = std::min(laneLow[k], samples[i]);
+        for (; i + 2 <= count; i += 2) {
+            const int32_t even = samples[i], odd = samples[i + 1];
+            evenHigh = even > evenHigh ? even : evenHigh;
+            evenLow = even < evenLow ? even : evenLow;
+            oddHigh = odd > oddHigh ? odd : oddHigh;
+            oddLow = odd < oddLow ? odd : oddLow;
         }
-        for (int k = 0; k < kLanes; ++k) {
-            high[k % channels] = std::max(high[k % channels], laneHigh[k]);
-            low[k % channels] = std::min(low[k % channels], laneLow[k]);
+        if (i < count) {
+            evenHigh = std::max(evenHigh, samples[i]);
+            evenLow = std::min(evenLow, samples[i]);
         }
+        const int odd = 1 % channels;
+        high[0] = std::max(high[0], evenHigh);
+        low[0] = std::min(low[0], evenLow);
+        high[odd] = std::max(high[odd], oddHigh);
+        low[odd] = std::min(low[odd], oddLow);
     }
 
     // Appends the peak record of the current block to the pending records and restarts the block.

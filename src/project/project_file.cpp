@@ -175,6 +175,8 @@ JobResult loadProject(Project& project, const std::string& path, Progress& progr
     std::error_code ec;
     FilePtr file(fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr);
     const uintmax_t size = fs::file_size(path, ec);
+    // The project reader buffers small fields itself and reads audio in large blocks straight from the file.
+    if (file) std::setvbuf(file.get(), nullptr, _IONBF, 0);
     if (!file || ec) {
         prompts.message("Cannot open the file " + inQuotes(path) + " for reading.", kErrorTitle, PromptIcon::Warning);
         return kJobFailed;

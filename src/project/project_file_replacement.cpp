@@ -59,6 +59,9 @@ bool ReplacementFile::open() {
         note_ = noteOwnedFile(storeFolder(), temporary_);
         file_ = std::fopen(temporary_.c_str(), "wbx");
     }
+    // The project writer gathers small fields itself and hands audio over in large blocks: each of its
+    // writes goes to the file as one, not cut at a stdio buffer's edge.
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
     if (file_) hold_ = holdOwned(temporary_);
     if (!hold_) {
         if (file_) fs::remove(temporary_, ec);

@@ -82,6 +82,15 @@ void buildBusyProject(Project& p, ClipAudio (*noise)(int, int, int, uint32_t, in
     ProjectMixTest::addClip(p, mono(5), 7, 700);  // no such track: plays at 0 dB
 }
 
+// Appends the effects of types named in names, joined by "+" ("" appends none).
+void appendEffects(EffectChain& chain, const std::string& names) {
+    for (size_t at = 0; !names.empty() && at != std::string::npos;) {
+        const size_t plus = names.find('+', at);
+        appendEffect(chain, makeEffectSlot(names.substr(at, plus == std::string::npos ? plus : plus - at)));
+        at = plus == std::string::npos ? plus : plus + 1;
+    }
+}
+
 TEST_F(ProjectMixTest, AgreesWithTheModelForAnyReadSizeAndSeek) {
     Project p;
     buildBusyProject(p, &ProjectMixTest::noise);
@@ -95,13 +104,7 @@ TEST_F(ProjectMixTest, EffectsAloneAndChainedAgreeWithTheModel) {
     for (const char* chain : {"Echo", "Distortion", "Flanger", "Chorus", "Reverb", "Echo+Reverb+Flanger", "Nonsense"}) {
         Project p;
         buildBusyProject(p, &ProjectMixTest::noise);
-        std::string names = chain;
-        for (size_t at = 0; at != std::string::npos;) {
-            const size_t plus = names.find('+', at);
-            const std::string type = names.substr(at, plus == std::string::npos ? plus : plus - at);
-            for (int t = 0; t < 3; ++t) appendEffect(p.tracks[static_cast<size_t>(t)]->effects, makeEffectSlot(type));
-            at = plus == std::string::npos ? plus : plus + 1;
-        }
+        for (int t = 0; t < 3; ++t) appendEffects(p.tracks[static_cast<size_t>(t)]->effects, chain);
         p.tracks[2]->effects.back().enabled = false;
         SCOPED_TRACE(chain);
         expectMatchesModel(p, 0, 60000, 4096);
@@ -192,6 +195,43 @@ TEST_F(ProjectMixTest, RenderJobLimitsTo16BitRangeAndCancels) {
     test::RecordingProgress any;
     EXPECT_EQ(renderJob("x", failedSource(kStatusCannotOpen), makeSink<CollectingSink>(1, 44100, partial), any), 2);
     EXPECT_EQ(renderJob("x", makeProjectMix(p), AudioSinkPtr(), any), 2);
+}
+
+// Many overlapping clips on tracks with every effect, alone and chained, at several rates and channel
+// counts: the mix read on 2, 4 and 16 threads gives the samples of the mix read on one, which agree with
+// the model, however the reads are cut and wherever the mix is sought.
+TEST_F(ProjectMixTest, ThreadCountNeverChangesTheMix) {
+    Project p;
+    const char* chains[] = {"Echo", "Reverb", "Chorus", "Flanger", "Distortion", "Echo+Reverb",
+                            "Chorus+Flanger+Distortion", "Reverb+Echo+Chorus", ""};
+    constexpr int kTracks = 12;
+    for (int t = 0; t < kTracks; ++t) {
+        Track& track = p.addTrack();
+        track.levelLeft = static_cast<Level>(-(t % 4));
+        track.levelRight = static_cast<Level>(-(t % 3) * 2);
+        appendEffects(track.effects, chains[t % std::size(chains)]);
+    }
+    for (int c = 0; c < 2 * kTracks; ++c) {
+        const int rate = c % 3 == 0 ? 22050 : 44100;
+        addClip(p, noise(rate * 3 / 4, rate, 1 + c % 2, static_cast<uint32_t>(c + 10), 0x60000), c % kTracks,
+                c * 37, c % 5 == 0 ? 40 : 0, c % 4 == 0 ? std::vector<FadePoint>{{0, 100, -20, 0}, {0, 500, 0, -6}} : std::vector<FadePoint>{});
+    }
+    constexpr int kFrames = 60000;
+    auto render = [&](int threads, int from, int block) {
+        AudioSourcePtr mix = makeProjectMix(p, threads);
+        mix->seek(from);
+        std::vector<int32_t> out(static_cast<size_t>(kFrames) * mix->channels);
+        for (int done = 0; done < kFrames; done += block)
+            mix->read(out.data() + static_cast<size_t>(done) * mix->channels, std::min(block, kFrames - done));
+        return out;
+    };
+    struct Cut { int from, block; };
+    for (Cut cut : {Cut{0, 8192}, Cut{7777, 1000}}) {
+        const std::vector<int32_t> serial = render(1, cut.from, cut.block);
+        ASSERT_EQ(serial, model::renderProject(p, cut.from, kFrames, cut.block)) << "from " << cut.from;
+        for (int threads : {2, 4, 16})
+            EXPECT_EQ(render(threads, cut.from, cut.block), serial) << threads << " threads from " << cut.from;
+    }
 }
 
 // A mix made on this thread and read on another sounds as the project did when it was made, while this
