@@ -1,0 +1,153 @@
+// The window as a screen reader reads it: every control named, track controls carrying the track's
+// name as it is renamed, the dB slider's level exposed as its value, Tab reaching each dialog's controls.
+#include "ui/framework/accessible_names.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAccessibleValueInterface>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "test_support.h"
+#include "ui/dialogs/effect_chain_dialog.h"
+#include "ui/dialogs/fade_point_dialog.h"
+#include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/recording_options_dialog.h"
+#include "ui/dialogs/text_edit_dialog.h"
+#include "ui/framework/accessibility_checks.h"
+#include "ui/main_window/main_window.h"
+#include "ui/timeline/clip_window.h"
+#include "ui/timeline/mix_window.h"
+#include "ui/timeline/track_header.h"
+#include "ui/timeline/track_header_layout.h"
+
+namespace sondel::ui {
+namespace {
+
+using ::testing::IsEmpty;
+
+TEST(SpokenCaption, DropsMnemonicsAndTheClosingColon) {
+    EXPECT_EQ(spokenCaption(QStringLiteral("&Bitrate:")), "Bitrate");
+    EXPECT_EQ(spokenCaption(QStringLiteral("Save && Close")), "Save & Close");
+    EXPECT_EQ(spokenCaption(QStringLiteral(" Play Vol ")), "Play Vol");
+    EXPECT_EQ(trackControlName(QStringLiteral("Voice"), QStringLiteral("Play Vol")), "Voice Play Vol");
+}
+
+class ReadMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget* headerControl(int track, int id) {
+        return findControl(window.timeline().trackHeaderAt(track), id);
+    }
+    MainWindow window;
+};
+
+TEST_F(ReadMainWindow, EveryControlWithTracksAndAClipIsNamed) {
+    if (!sondel::test::haveProgram("sox")) GTEST_SKIP() << "needs sox";
+    const std::string tone = (sondel::test::freshDir("a11y") / "tone.wav").string();
+    ASSERT_TRUE(sondel::test::synthWav(tone, 22050, 1, {"0.5", "sine", "330"}));
+    window.handleArguments({"sondel", tone});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().clipCount() == 1; }));
+    EXPECT_THAT(unnamedControls(&window), IsEmpty());
+    ClipWindow* clip = window.timeline().clipWindows().front();
+    EXPECT_EQ(spokenName(clip), QString::fromStdString(clip->clip().name));
+    const Track& track = window.timeline().trackHeaderAt(0)->track();
+    EXPECT_EQ(spokenName(window.timeline().trackHeaderAt(0)), QString::fromStdString(track.name));
+}
+
+TEST_F(ReadMainWindow, TrackControlsCarryTheTrackNameThroughARename) {
+    auto* name = static_cast<QLineEdit*>(headerControl(0, kNameEditId));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Voice"));
+    ASSERT_EQ(window.timeline().trackHeaderAt(0)->track().name, "Voice");
+    EXPECT_EQ(spokenName(headerControl(0, kVolumeEditId)), "Voice Play Vol");
+    EXPECT_EQ(spokenName(static_cast<LDBEdit*>(headerControl(0, kVolumeEditId))->edit()), "Voice Play Vol");
+    EXPECT_EQ(spokenName(headerControl(0, kPanBarId)), "Voice Pan");
+    EXPECT_EQ(spokenName(headerControl(0, kRecordLevelEditId)), "Voice Rec Level");
+    EXPECT_EQ(spokenName(headerControl(0, kMuteButtonId)), "Voice Mute");
+    EXPECT_EQ(spokenName(window.timeline().trackHeaderAt(0)), "Voice");
+    // A name set from the project (undo, a loaded file) renames the controls too.
+    window.timeline().trackHeaderAt(0)->track().name = "Drums";
+    window.timeline().trackHeaderAt(0)->refreshFromTrack();
+    EXPECT_EQ(spokenName(headerControl(0, kVolumeEditId)), "Drums Play Vol");
+    // Other tracks keep their own names.
+    EXPECT_NE(spokenName(headerControl(1, kVolumeEditId)), "Drums Play Vol");
+}
+
+TEST(LevelSliderValue, IsTheLevelAndTakesAValueAsTheUser) {
+    LDBEdit slider;
+    slider.setLevel(-7);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), -7);
+    EXPECT_EQ(value->minimumValue().toInt(), slider.minimum());
+    EXPECT_EQ(value->maximumValue().toInt(), slider.maximum());
+    EXPECT_EQ(face->text(QAccessible::Value), slider.edit()->text());
+    QSignalSpy changed(&slider, &LDBEdit::changed);
+    value->setCurrentValue(99);  // limited to the range, as a drag would be
+    EXPECT_EQ(slider.getLevel(), slider.maximum());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(LevelMeterValue, IsTheLoudestChannel) {
+    LDBDisplay meter;
+    const std::uint8_t levels[] = {2, static_cast<std::uint8_t>(-20), 3};
+    meter.setLevels(levels);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&meter);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    ASSERT_NE(face->valueInterface(), nullptr);
+    EXPECT_EQ(face->valueInterface()->currentValue().toInt(), 3);
+}
+
+struct Dialogs {
+    Clip clip;
+    FadePoint point;
+    RecordInput input;
+};
+
+struct ReadDialog {
+    const char* name;
+    std::function<std::unique_ptr<DialogWindow>(Dialogs&)> make;
+};
+
+const ReadDialog kDialogs[] = {
+    {"options_general", [](Dialogs&) { return std::make_unique<OptionsGeneralPage>(); }},
+    {"options_messages", [](Dialogs&) { return std::make_unique<OptionsMessagesPage>(); }},
+    {"effect_chain", [](Dialogs&) { return std::make_unique<EffectChainDialog>(nullptr); }},
+    {"fade_point", [](Dialogs& d) { return std::make_unique<FadePointDialog>(d.clip, d.point, nullptr); }},
+    {"recording_options", [](Dialogs& d) { return std::make_unique<RecordingOptionsDialog>(d.input, nullptr); }},
+    {"text_edit",
+     [](Dialogs&) { return std::make_unique<TextEditDialog>(QStringLiteral("Name:"), QStringLiteral("x"), nullptr); }},
+};
+
+class ReadDialogs : public ::testing::TestWithParam<ReadDialog> {};
+
+TEST_P(ReadDialogs, EveryControlIsNamedAndReachedByTab) {
+    Dialogs data;
+    std::unique_ptr<DialogWindow> dialog = GetParam().make(data);
+    dialog->setWindowTitle(dialog->windowTitle().isEmpty() ? QString::fromUtf8(GetParam().name) : dialog->windowTitle());
+    dialog->initialiseOnce();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_FALSE(spokenName(dialog.get()).isEmpty());
+    EXPECT_THAT(unnamedControls(dialog.get()), IsEmpty());
+    EXPECT_THAT(tabMisses(dialog.get()), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReadDialogs, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sondel::ui
