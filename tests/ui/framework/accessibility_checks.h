@@ -46,7 +46,7 @@ inline std::vector<std::string> unnamedControls(QWidget* window) {
     return unnamed;
 }
 
-// The shown, enabled controls that take focus from the keyboard but that Tab, pressed round the
+// The shown, enabled controls that Tab, pressed round the
 // window from its first focus, never gives focus to. A radio button counts as reached when one of its
 // group was (arrow keys move within the group).
 inline std::vector<std::string> tabMisses(QWidget* window) {
@@ -62,7 +62,7 @@ inline std::vector<std::string> tabMisses(QWidget* window) {
     }
     std::vector<std::string> missed;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!isReadControl(w) || !w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!isReadControl(w) || !w->isVisibleTo(window) || !w->isEnabled()) continue;
         if (w->focusProxy() || reached.contains(w)) continue;
         bool groupReached = false;
         if (qobject_cast<QRadioButton*>(w))

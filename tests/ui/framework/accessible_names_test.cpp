@@ -7,6 +7,7 @@
 
 #include <QAccessibleValueInterface>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -115,7 +116,16 @@ struct Dialogs {
     Clip clip;
     FadePoint point;
     RecordInput input;
+    EffectChain chain;
 };
+
+// The chain dialog showing the panel of each kind of effect in turn, the last one added.
+std::unique_ptr<DialogWindow> chainWithEffect(Dialogs& d, int kind) {
+    auto dialog = std::make_unique<EffectChainDialog>(nullptr);
+    dialog->openOn(d.chain);
+    dialog->addMenu()->actions().at(kind)->trigger();
+    return dialog;
+}
 
 struct ReadDialog {
     const char* name;
@@ -126,6 +136,11 @@ const ReadDialog kDialogs[] = {
     {"options_general", [](Dialogs&) { return std::make_unique<OptionsGeneralPage>(); }},
     {"options_messages", [](Dialogs&) { return std::make_unique<OptionsMessagesPage>(); }},
     {"effect_chain", [](Dialogs&) { return std::make_unique<EffectChainDialog>(nullptr); }},
+    {"effect_panel_0", [](Dialogs& d) { return chainWithEffect(d, 0); }},
+    {"effect_panel_1", [](Dialogs& d) { return chainWithEffect(d, 1); }},
+    {"effect_panel_2", [](Dialogs& d) { return chainWithEffect(d, 2); }},
+    {"effect_panel_3", [](Dialogs& d) { return chainWithEffect(d, 3); }},
+    {"effect_panel_4", [](Dialogs& d) { return chainWithEffect(d, 4); }},
     {"fade_point", [](Dialogs& d) { return std::make_unique<FadePointDialog>(d.clip, d.point, nullptr); }},
     {"recording_options", [](Dialogs& d) { return std::make_unique<RecordingOptionsDialog>(d.input, nullptr); }},
     {"text_edit",
