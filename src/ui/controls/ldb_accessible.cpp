@@ -10,58 +10,57 @@ namespace sondel::ui {
 
 namespace {
 
-class LevelSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A control read as a level in dB between the slider's ends.
+class LevelAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit LevelSliderAccessible(LDBEdit* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+    LevelAccessible(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return levelText(slider()->getLevel());
+        if (t == QAccessible::Value) return levelText(level());
         return QAccessibleWidget::text(t);
     }
 
-    QVariant currentValue() const override { return slider()->getLevel(); }
+    QVariant currentValue() const override { return level(); }
+    QVariant maximumValue() const override { return LevelTrack{}.maximum; }
+    QVariant minimumValue() const override { return LevelTrack{}.minimum; }
+    QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    virtual int level() const = 0;
+};
+
+class LevelSliderAccessible : public LevelAccessible {
+public:
+    explicit LevelSliderAccessible(LDBEdit* slider) : LevelAccessible(slider, QAccessible::Slider) {}
+
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
     // A value set by assistive technology is the user's change.
     void setCurrentValue(const QVariant& value) override {
         slider()->setLevel(value.toInt());
         emit slider()->changed();
     }
-    QVariant maximumValue() const override { return slider()->maximum(); }
-    QVariant minimumValue() const override { return slider()->minimum(); }
-    QVariant minimumStepSize() const override { return 1; }
 
 private:
     LDBEdit* slider() const { return static_cast<LDBEdit*>(widget()); }
+    int level() const override { return slider()->getLevel(); }
 };
 
-class LevelMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class LevelMeterAccessible : public LevelAccessible {
 public:
-    explicit LevelMeterAccessible(LDBDisplay* meter) : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    explicit LevelMeterAccessible(LDBDisplay* meter) : LevelAccessible(meter, QAccessible::ProgressBar) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return levelText(loudest());
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return loudest(); }
     void setCurrentValue(const QVariant&) override {}  // a meter only shows
-    // The meter spans the slider's range.
-    QVariant maximumValue() const override { return LevelTrack{}.maximum; }
-    QVariant minimumValue() const override { return LevelTrack{}.minimum; }
-    QVariant minimumStepSize() const override { return 1; }
 
 private:
-    const LDBDisplay* meter() const { return static_cast<const LDBDisplay*>(widget()); }
-    int loudest() const {
-        int most = minimumValue().toInt();
-        for (int i = 0; i < meter()->channelCount(); ++i) most = std::max(most, meter()->level(i));
+    int level() const override {
+        const auto* meter = static_cast<const LDBDisplay*>(widget());
+        int most = LevelTrack{}.minimum;
+        for (int i = 0; i < meter->channelCount(); ++i) most = std::max(most, meter->level(i));
         return most;
     }
 };

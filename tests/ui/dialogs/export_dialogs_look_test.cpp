@@ -72,14 +72,21 @@ const Look kLooks[] = {
     {"wav", [](Rules& r) { return std::make_unique<WavFormatWindow>(r.wav, nullptr); }},
 };
 
-class ExportWindowLook : public ::testing::TestWithParam<Look> {};
+class ExportWindowLook : public ::testing::TestWithParam<Look> {
+protected:
+    // The window of the case, initialised and shown.
+    void SetUp() override {
+        window = GetParam().make(rules);
+        static_cast<DialogWindow*>(window.get())->initialiseOnce();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    Rules rules;
+    std::unique_ptr<QWidget> window;
+};
 
 TEST_P(ExportWindowLook, ControlsLieInsideClearOfEachOtherWithWholeCaptions) {
-    Rules rules;
-    std::unique_ptr<QWidget> window = GetParam().make(rules);
-    static_cast<DialogWindow*>(window.get())->initialiseOnce();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QList<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) controls << child;
@@ -107,11 +114,6 @@ TEST_P(ExportWindowLook, ControlsLieInsideClearOfEachOtherWithWholeCaptions) {
 
 // A screen reader names every control, and Tab reaches every one.
 TEST_P(ExportWindowLook, EveryControlIsNamedAndReachedByTab) {
-    Rules rules;
-    std::unique_ptr<QWidget> window = GetParam().make(rules);
-    static_cast<DialogWindow*>(window.get())->initialiseOnce();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_FALSE(spokenName(window.get()).isEmpty());
     EXPECT_THAT(unnamedControls(window.get()), ::testing::IsEmpty());
     EXPECT_THAT(tabMisses(window.get()), ::testing::IsEmpty());
