@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessibleValueInterface>
+#include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "commands/command_ids.h"
 #include "test_support.h"
 #include "ui/dialogs/effect_chain_dialog.h"
 #include "ui/dialogs/fade_point_dialog.h"
@@ -21,6 +24,7 @@
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/accessibility_checks.h"
+#include "ui/framework/modal_driver.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timeline/clip_window.h"
 #include "ui/timeline/mix_window.h"
@@ -62,6 +66,20 @@ TEST_F(ReadMainWindow, EveryControlWithTracksAndAClipIsNamed) {
     EXPECT_EQ(spokenName(clip), QString::fromStdString(clip->clip().name));
     const Track& track = window.timeline().trackHeaderAt(0)->track();
     EXPECT_EQ(spokenName(window.timeline().trackHeaderAt(0)), QString::fromStdString(track.name));
+
+    // Rename Clip, as the user gives it: the clip window is read by its new name.
+    window.timeline().selectClip(&clip->clip(), true);
+    test::whenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Chorus take"));
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    QAction* rename = window.findChild<QAction*>(QStringLiteral("id%1").arg(command::kRenameClip));
+    ASSERT_NE(rename, nullptr);
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        if (menu->actions().contains(rename)) emit menu->aboutToShow();
+    rename->trigger();
+    ASSERT_EQ(clip->clip().name, "Chorus take");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spokenName(clip) == "Chorus take"; }));
 }
 
 TEST_F(ReadMainWindow, TrackControlsCarryTheTrackNameThroughARename) {
