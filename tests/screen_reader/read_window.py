@@ -1,8 +1,8 @@
 """Reads Sondel's window over the accessibility bus as a screen reader does and checks what it finds.
 
 Usage: read_window.py CLIP_NAME. Waits for the application "sondel" to show a clip window named
-CLIP_NAME, then checks the play button, a track's volume slider and that no push button, edit box or
-slider is read without a name. Exits 0 when all hold, 1 with the reasons otherwise.
+CLIP_NAME, then checks the clip window, the play button, a track's volume slider and that no push
+button, edit box or slider is read without a name. Exits 0 when all hold, 1 with the reasons otherwise.
 """
 import sys
 import time
@@ -34,12 +34,13 @@ def application():
 
 
 def read(app):
-    """(role name, name, showing) of each object of the application."""
+    """(role, role name, name, showing, child names) of each object of the application."""
     found = []
     for node in objects(app):
         try:
             showing = node.getState().contains(pyatspi.STATE_SHOWING)
-            found.append((node.getRole(), node.getRoleName(), node.name, showing))
+            children = [node.getChildAtIndex(i).name for i in range(node.childCount)]
+            found.append((node.getRole(), node.getRoleName(), node.name, showing, children))
         except Exception:
             continue
     return found
@@ -53,20 +54,24 @@ def main():
         app = application()
         if app is not None:
             found = read(app)
-            if any(name == clip_name for _, _, name, _ in found):
+            if any(name == clip_name for _, _, name, _, _ in found):
                 break
         time.sleep(0.5)
     problems = []
     if not found:
         problems.append("the application never appeared on the accessibility bus")
-    if not any(name == clip_name for _, _, name, _ in found):
-        problems.append("no object named after the clip %r" % clip_name)
-    if not any(role == pyatspi.ROLE_PUSH_BUTTON and name == "Play (F9)" for role, _, name, _ in found):
+    # The clip window is read by the clip's name and holds the clip's own buttons.
+    clips = [children for role, _, name, _, children in found if name == clip_name and role != pyatspi.ROLE_LABEL]
+    if not clips:
+        problems.append("no clip window named after the clip %r" % clip_name)
+    elif not any({"Close", "Lock/ Unlock this clip"} <= set(children) for children in clips):
+        problems.append("the clip window %r does not hold its Close and Lock buttons" % clip_name)
+    if not any(role == pyatspi.ROLE_PUSH_BUTTON and name == "Play (F9)" for role, _, name, _, _ in found):
         problems.append('no push button "Play (F9)"')
     if not any(role == pyatspi.ROLE_SLIDER and name.endswith(" Play Vol") and len(name) > len(" Play Vol")
-               for role, _, name, _ in found):
+               for role, _, name, _, _ in found):
         problems.append('no slider named "<track> Play Vol"')
-    unnamed = [role_name for role, role_name, name, showing in found
+    unnamed = [role_name for role, role_name, name, showing, _ in found
                if showing and role in READ_ROLES and not name.strip()]
     if unnamed:
         problems.append("controls read without a name: %s" % ", ".join(unnamed))
@@ -75,7 +80,7 @@ def main():
         print(problem)
     if problems:
         print("objects read:")
-        for _, role_name, name, showing in found:
+        for _, role_name, name, showing, _ in found:
             print("  %s %r%s" % (role_name, name, "" if showing else " (hidden)"))
     return 1 if problems else 0
 
