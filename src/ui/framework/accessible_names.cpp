@@ -11,7 +11,7 @@ namespace sondel::ui {
 
 namespace {
 
-bool isNamedKind(const QWidget* widget) {
+bool isControl(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
 }
@@ -22,8 +22,10 @@ QString shownName(const QWidget* control, const std::map<const QWidget*, QString
     return control->toolTip();
 }
 
-// A button with a caption is read by its caption, which stays current when the caption changes.
+// A button with a caption is read by its caption and a label by its text, which stay current when
+// they change.
 bool readsOwnCaption(const QWidget* control) {
+    if (qobject_cast<const QLabel*>(control)) return true;
     const auto* button = qobject_cast<const QAbstractButton*>(control);
     return button && !spokenCaption(button->text()).isEmpty();
 }
@@ -59,13 +61,13 @@ void nameUnnamedControls(QWidget* window) {
     for (const QLabel* label : window->findChildren<QLabel*>())
         if (label->buddy()) labels[label->buddy()] = spokenCaption(label->text());
     // Outer controls first, so that an edit box inside a named control can take the control's name.
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->accessibleName().isEmpty() || readsOwnCaption(control)) continue;
-        const bool named = isNamedKind(control);
-        if (!named && !labels.count(control) && control->toolTip().isEmpty()) continue;
-        QString name = shownName(control, labels);
-        if (name.isEmpty() && named) name = enclosingName(control, window);
-        if (!name.isEmpty()) control->setAccessibleName(name);
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->accessibleName().isEmpty() || readsOwnCaption(widget)) continue;
+        const bool control = isControl(widget);
+        if (!control && !labels.count(widget) && widget->toolTip().isEmpty()) continue;
+        QString name = shownName(widget, labels);
+        if (name.isEmpty() && control) name = enclosingName(widget, window);
+        if (!name.isEmpty()) widget->setAccessibleName(name);
     }
 }
 

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -41,6 +43,33 @@ TEST(SpokenCaption, DropsMnemonicsAndTheClosingColon) {
     EXPECT_EQ(spokenCaption(QStringLiteral("Save && Close")), "Save & Close");
     EXPECT_EQ(spokenCaption(QStringLiteral(" Play Vol ")), "Play Vol");
     EXPECT_EQ(trackControlName(QStringLiteral("Voice"), QStringLiteral("Play Vol")), "Voice Play Vol");
+}
+
+TEST(NameUnnamedControls, TakesLabelsAndTipsAndLeavesShownTextToBeReadLive) {
+    QWidget window;
+    auto* caption = new QLabel(QStringLiteral("&Title:"), &window);
+    auto* title = new QLineEdit(&window);
+    caption->setBuddy(title);
+    auto* display = new QLabel(QStringLiteral("0:00:05.00"), &window);
+    display->setToolTip(QStringLiteral("File Length"));
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &window);
+    ok->setToolTip(QStringLiteral("Accept"));
+    auto* icon = new QPushButton(&window);
+    icon->setToolTip(QStringLiteral("Zoom In"));
+    auto* level = new LDBEdit(false, &window);
+    level->setToolTip(QStringLiteral("Master volume"));
+    auto* bare = new QLineEdit(&window);
+    nameUnnamedControls(&window);
+    EXPECT_EQ(title->accessibleName(), "Title");
+    EXPECT_EQ(icon->accessibleName(), "Zoom In");
+    EXPECT_EQ(level->accessibleName(), "Master volume");
+    EXPECT_EQ(level->edit()->accessibleName(), "Master volume");
+    // What shows its own text is read by it, so that a changed caption or value is read as it is.
+    EXPECT_EQ(display->accessibleName(), "");
+    EXPECT_EQ(ok->accessibleName(), "");
+    ok->setText(QStringLiteral("&Close"));
+    EXPECT_EQ(spokenName(ok), "Close");
+    EXPECT_EQ(bare->accessibleName(), "");  // nothing to name it by: the walk above finds such controls
 }
 
 class ReadMainWindow : public ::testing::Test {
