@@ -23,13 +23,13 @@ sox -n -r 22050 -c 1 "$work/Tone.wav" synth 0.5 sine 330 || { echo "sox could no
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
-export NO_AT_BRIDGE=0 SONDEL_READ_SCRIPT="$here/read_window.py" SONDEL_BINARY="$sondel" SONDEL_PYTHON="$python"
+export SONDEL_READ_SCRIPT="$here/read_window.py" SONDEL_BINARY="$sondel" SONDEL_PYTHON="$python"
 export SONDEL_TONE="$work/Tone.wav"
 # The session and the display end with the script; timeout stops everything should one of them hang.
 timeout -k 10 150 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$SONDEL_BINARY" "$SONDEL_TONE" >"$HOME/sondel.log" 2>&1 &
   app=$!
-  timeout 90 "$SONDEL_PYTHON" "$SONDEL_READ_SCRIPT" "${SONDEL_CLIP_NAME:-Tone}"
+  timeout 90 "$SONDEL_PYTHON" "$SONDEL_READ_SCRIPT" Tone
   result=$?
   kill "$app" 2>/dev/null
   wait "$app" 2>/dev/null
