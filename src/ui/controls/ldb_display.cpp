@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/controls/ldb_accessible.h"
 #include "ui/controls/ldb_patterns.h"
 
 namespace sondel::ui {
@@ -19,7 +20,10 @@ int limitLevel(std::uint8_t byte) {
 
 }  // namespace
 
-LDBDisplay::LDBDisplay(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+LDBDisplay::LDBDisplay(QWidget* parent) : QWidget(parent) {
+    installLevelAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QSize LDBDisplay::sizeHint() const { return {160, 17}; }
 

@@ -8,6 +8,7 @@
 
 #include "commands/key_codes.h"
 #include "ui/controls/framed_box.h"
+#include "ui/controls/ldb_accessible.h"
 #include "ui/framework/dialog_window.h"
 
 namespace sondel::ui {
@@ -66,6 +67,7 @@ QString levelText(int level) {
 }
 
 LDBEdit::LDBEdit(bool compact, QWidget* parent) : CustomWindow(parent) {
+    installLevelAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     if (!compact) {
         edit_ = new LevelTextEdit(this);
@@ -108,7 +110,9 @@ void LDBEdit::storeLevel(int level) {
     const LevelTrack t = track();
     const int oldX = t.xOf(level_);
     const int newX = t.xOf(limited);
+    const bool moved = level_ != limited;
     level_ = limited;
+    if (moved) announceLevel(this, level_);
     const int from = std::min(oldX, newX) - kRepaintMargin;
     const int to = std::max(oldX, newX) + kRepaintMargin;
     update(QRect(from, 0, to - from + 1, height()));

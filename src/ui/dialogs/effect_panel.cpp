@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/controls/ldb_edit.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/framework/input_error.h"
 
@@ -33,11 +34,13 @@ EffectPanel::EffectPanel(const EffectPanelLayout& panelLayout, EffectChain& chai
     grid->setColumnStretch(0, 1);
     int row = 0;
     for (const PanelField& field : panelLayout.fields) addField(field, row++);
+    nameUnnamedControls(this);
 }
 
 void EffectPanel::addField(const PanelField& field, int row) {
     auto* grid = static_cast<QGridLayout*>(findChild<QGroupBox*>()->layout());
-    grid->addWidget(new QLabel(QString::fromUtf8(field.label)), row, 0);
+    auto* label = new QLabel(QString::fromUtf8(field.label));
+    grid->addWidget(label, row, 0);
     const EffectSlot* shownSlot = slot();
     const int shown = shownSlot ? shownSlot->params.getInt(field.key, field.ifMissing) : field.ifMissing;
     if (field.decibels) {
@@ -45,6 +48,7 @@ void EffectPanel::addField(const PanelField& field, int row) {
         setControlId(edit, field.id);
         edit->setLevel(shown);
         edit->setFixedSize(kLevelWidth, kLevelHeight);
+        label->setBuddy(edit);
         connect(edit, &LDBEdit::changed, this, [this, &field, edit] { levelEdited(field, edit); });
         grid->addWidget(edit, row, 1);
         return;
@@ -52,6 +56,7 @@ void EffectPanel::addField(const PanelField& field, int row) {
     auto* edit = new QLineEdit(QString::number(shown));
     setControlId(edit, field.id);
     edit->setFixedWidth(kFieldWidth);
+    label->setBuddy(edit);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), edit));
     connect(edit, &QLineEdit::textEdited, this, [this, &field, edit](const QString& text) { numberEdited(field, edit, text); });
     grid->addWidget(edit, row, 1);

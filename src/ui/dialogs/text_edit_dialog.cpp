@@ -19,6 +19,7 @@ TextEditDialog::TextEditDialog(const QString& prompt, const QString& text, QWidg
     auto* label = new QLabel(prompt, this);
     setControlId(label, 100);
     setControlId(edit_, 101);
+    label->setBuddy(edit_);
     edit_->selectAll();
     layout->addWidget(label);
     layout->addWidget(edit_);

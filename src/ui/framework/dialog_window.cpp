@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/show_help.h"
 
 namespace sondel::ui {
@@ -27,6 +28,7 @@ void DialogWindow::initialiseOnce() {
     if (initialised_) return;
     initialised_ = true;
     init();
+    nameUnnamedControls(this);
     connectButtons();
     afterMessage();
 }

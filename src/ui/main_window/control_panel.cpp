@@ -12,6 +12,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/framework/tooltips.h"
 #include "ui/resource_images.h"
@@ -220,7 +221,11 @@ QWidget* ControlPanel::makeLevels() {
     envelopeMode_->setFocusPolicy(Qt::NoFocus);
     envelopeMode_->setToolTip(
         QStringLiteral("Select whether to show the volume envelope or the left right pan on the clip window"));
-    grid->addWidget(new QLabel(QStringLiteral("Master"), box), 0, 0);
+    // The slider and the meter are read by the caption beside them.
+    auto* master = new QLabel(QStringLiteral("Master"), box);
+    master->setBuddy(masterVolume_);
+    meter_->setAccessibleName(spokenCaption(master->text()));
+    grid->addWidget(master, 0, 0);
     grid->addWidget(masterVolume_, 0, 1);
     grid->addWidget(meter_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Envelope"), box), 2, 0);

@@ -33,6 +33,7 @@
 #include "ui/dialogs/load_cd_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/custom_window.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/framework/edit_keys.h"
@@ -110,6 +111,7 @@ MainWindow::MainWindow()
     connectTimeline();
     connectPanel();
     buildClipManager();
+    nameUnnamedControls(this);
     restoreViewSettings();
     qApp->installEventFilter(this);
     restored_ = restoreWindowPlacement(firstPlacement());

@@ -13,6 +13,7 @@
 #include "shell/settings_store.h"
 #include "ui/controls/icon_button.h"
 #include "ui/dialogs/fade_point_dialog.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/resource_images.h"
 #include "ui/timeline/mix_window.h"
 
@@ -58,7 +59,7 @@ IconButton* makeButton(QWidget* parent, int id, const QString& icon, const QStri
     auto* button = new IconButton(IconButton::Layout::Centred, parent);
     button->setObjectName(QStringLiteral("id%1").arg(id));
     button->setIcon(resourceIcon(icon));
-    button->setToolTip(tip);
+    setTipAndName(button, tip);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -99,6 +100,7 @@ ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
       reloadButton_(makeButton(this, kReloadId, QStringLiteral("icons/9"),
                                QStringLiteral("This clip may has been modified from outside, click here to reload."))) {
     reloadButton_->hide();
+    setAccessibleName(QString::fromStdString(clip_.name));
     lockButton_->setIcon(resourceIcon(clip_.locked ? QStringLiteral("icons/10") : QStringLiteral("icons/17")));
     lockButton_->setPressedLook(clip_.locked);
     connect(closeButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.deleteClipRequest(&clip_); });
@@ -135,7 +137,7 @@ void ClipWindow::setMutedTrack(bool muted) {
 void ClipWindow::toggleLock() {
     clip_.locked = !clip_.locked;
     refreshLockButton();
-    lockButton_->setToolTip(clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
+    setTipAndName(lockButton_, clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
     emit mixWindow_.projectChanged(Change::ClipLocked);
 }
 
@@ -237,6 +239,7 @@ void ClipWindow::paintFrameAndCaption(QPainter& painter) {
         paintCaption(caption);
         captionSelected_ = selected_;
         captionName_ = clip_.name;
+        setAccessibleName(QString::fromStdString(clip_.name));
         captionHidden_ = hiddenLeft_;
     }
     painter.drawPixmap(0, 0, captionCache_);

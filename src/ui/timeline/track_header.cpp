@@ -18,6 +18,7 @@
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
 #include "ui/dialogs/effect_chain_dialog.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/framework/line_height.h"
 #include "ui/framework/tooltips.h"
@@ -135,6 +136,21 @@ void TrackHeader::createControls() {
                        {kSoloButtonId, QStringLiteral("Only play this track and other solo tracks")},
                        {kEffectsButtonId, QStringLiteral("Apply live effects to all clips in this track")},
                        {kRecordButtonId, QStringLiteral("Record into this track")}});
+    nameControls();
+}
+
+// The panel and each control carry the track's name, so that a reader tells the tracks apart.
+void TrackHeader::nameControls() {
+    const QString track = QString::fromStdString(track_.name);
+    setAccessibleName(track);
+    name_->setAccessibleName(trackControlName(track, name_->toolTip()));
+    for (auto [control, caption] : {std::pair<QWidget*, QLabel*>{volume_, volumeLabel_}, {pan_, panLabel_},
+                                    {recordLevel_, recordLevelLabel_}})
+        control->setAccessibleName(trackControlName(track, caption->text()));
+    for (LDBEdit* level : {volume_, recordLevel_}) level->edit()->setAccessibleName(level->accessibleName());
+    for (IconButton* button : {mute_, solo_, effects_, record_})
+        button->setAccessibleName(trackControlName(track, button->text()));
+    meter_->setAccessibleName(recordLevel_->accessibleName());
 }
 
 void TrackHeader::connectControls() {
@@ -210,11 +226,13 @@ void TrackHeader::recordLevelEdited() {
 
 void TrackHeader::nameEdited(const QString& text) {
     track_.name = cutUtf8(text.toStdString());
+    nameControls();
     emit changed(Change::TrackName);
 }
 
 void TrackHeader::refreshFromTrack() {
     name_->setText(QString::fromStdString(track_.name));
+    nameControls();
     recordLevel_->setLevel(track_.recordLevel);
     showLevelPair();
     refreshSwitches();

@@ -68,6 +68,7 @@ private:
     void connectControls();
     void layoutControls();
     void fitCaptions();
+    void nameControls();
     void setButtonLook(IconButton* button, int icon, bool pressed);
     void showLevelPair();
     // The levels of the volume and the pan shown, by the balance law.

@@ -1,5 +1,6 @@
 // The export settings windows' layout: every control inside its window, clear of the others, with its
 // caption shown whole. With SONDEL_SHOT_DIR set, each window is also saved there as a PNG to look at.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include "export/wma_codecs.h"
 #include "export/wma_dialog.h"
 #include "recording_hosts.h"
+#include "ui/framework/accessibility_checks.h"
 #include "ui/dialogs/encoder_settings_dialogs.h"
 #include "ui/dialogs/format_settings_dialogs.h"
 
@@ -70,14 +72,21 @@ const Look kLooks[] = {
     {"wav", [](Rules& r) { return std::make_unique<WavFormatWindow>(r.wav, nullptr); }},
 };
 
-class ExportWindowLook : public ::testing::TestWithParam<Look> {};
+class ExportWindowLook : public ::testing::TestWithParam<Look> {
+protected:
+    // The window of the case, initialised and shown.
+    void SetUp() override {
+        window = GetParam().make(rules);
+        static_cast<DialogWindow*>(window.get())->initialiseOnce();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    Rules rules;
+    std::unique_ptr<QWidget> window;
+};
 
 TEST_P(ExportWindowLook, ControlsLieInsideClearOfEachOtherWithWholeCaptions) {
-    Rules rules;
-    std::unique_ptr<QWidget> window = GetParam().make(rules);
-    static_cast<DialogWindow*>(window.get())->initialiseOnce();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QList<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) controls << child;
@@ -101,6 +110,13 @@ TEST_P(ExportWindowLook, ControlsLieInsideClearOfEachOtherWithWholeCaptions) {
     if (const char* dir = std::getenv("SONDEL_SHOT_DIR")) {
         EXPECT_TRUE(window->grab().save(QStringLiteral("%1/%2.png").arg(dir, GetParam().name)));
     }
+}
+
+// A screen reader names every control, and Tab reaches every one.
+TEST_P(ExportWindowLook, EveryControlIsNamedAndReachedByTab) {
+    EXPECT_FALSE(spokenName(window.get()).isEmpty());
+    EXPECT_THAT(unnamedControls(window.get()), ::testing::IsEmpty());
+    EXPECT_THAT(tabMisses(window.get()), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExportWindowLook, ::testing::ValuesIn(kLooks),

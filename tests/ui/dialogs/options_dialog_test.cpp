@@ -3,6 +3,7 @@
 // a new working folder asks for.
 #include "ui/dialogs/options_dialog.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include "shell/folders.h"
 #include "shell/settings_store.h"
 #include "test_support.h"
+#include "ui/framework/accessibility_checks.h"
 #include "ui/framework/modal_driver.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timeline/mix_window.h"
@@ -64,6 +66,19 @@ protected:
     }
     fs::path folder_;
 };
+
+// A screen reader names every control of each page, and Tab reaches each one.
+TEST_F(OptionsSheet, EachPageIsNamedAndReachedByTab) {
+    runSheet([](QWidget* sheet) {
+        EXPECT_EQ(spokenName(sheet), "Settings");
+        for (int page = 0; page < tabsOf(sheet)->count(); ++page) {
+            tabsOf(sheet)->setCurrentIndex(page);
+            EXPECT_THAT(unnamedControls(sheet), ::testing::IsEmpty()) << page;
+            EXPECT_THAT(tabMisses(sheet), ::testing::IsEmpty()) << page;
+        }
+        qobject_cast<QDialog*>(sheet)->reject();
+    });
+}
 
 TEST_F(OptionsSheet, ShowsTheStoredValuesAndStoresWhatOkConfirms) {
     SettingsStore::setString("Settings", "SoundOutDevice", "Virtual Sound Out");
