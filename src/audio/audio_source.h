@@ -42,7 +42,8 @@ public:
     explicit StreamPtr(T* object) : object_(object ? object : new Placeholder()) { object_->addRef(); }
     StreamPtr(const StreamPtr& other) : object_(other.object_) { object_->addRef(); }
     StreamPtr(StreamPtr&& other) : object_(std::exchange(other.object_, new Placeholder())) { other.object_->addRef(); }
-    StreamPtr& operator=(const StreamPtr& other) {
+    // Taking the new reference before releasing the old one makes self-assignment safe.
+    StreamPtr& operator=(const StreamPtr& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         T* target = other.object_;
         target->addRef();
         object_->release();

@@ -21,7 +21,8 @@ SweepShape sweepShapeOf(int32_t delayMs, int32_t depthPercent, int32_t rate, int
     // a <= d, so (2d + 2) * channels samples always suffice.
     const int64_t longest = kMaxRingSamples / (2 * channels) - 1;
     const int64_t d = std::min(ms * rate / 1000, longest);
-    return {static_cast<int32_t>(d), static_cast<double>(d * depth / 100)};
+    // The sweep amplitude is a whole number of frames, kept as a double.
+    return {static_cast<int32_t>(d), static_cast<double>(d * depth / 100)};  // NOLINT(bugprone-integer-division)
 }
 
 SweepTap SweepOscillator::next(const SweepShape& shape) {

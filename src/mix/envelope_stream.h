@@ -23,7 +23,7 @@ public:
 private:
     using Gains = std::array<int32_t, 2>;
     Gains gainsOf(int left, int right) const;
-    void rampPass(int32_t* buffer, int frames);
+    void rampPass(int32_t* buffer, int m);
     void constantTail(int32_t* buffer, int frames) const;
     bool advanceCursor(int32_t p);
 

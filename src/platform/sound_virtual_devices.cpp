@@ -127,7 +127,7 @@ private:
     }
 
     static constexpr double kToneHz = 1000.0;
-    static constexpr double kToneAmplitude = kFullScale / 2;
+    static constexpr double kToneAmplitude = kFullScale / 2.0;
 
     AudioSourcePtr file_;
     bool fromFile_;

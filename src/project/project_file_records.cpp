@@ -82,7 +82,7 @@ bool readTrackRecord(ProjectFileReader& in, Track& track, int& leftOut) {
     if (!readString(in, track.recordDeviceName)) return false;
     track.savedInputChannel = in.i32();
     track.number = in.i32();
-    const int effects = in.i8();
+    const int effects = in.i8();  // NOLINT(bugprone-signed-char-misuse): a negative count is refused below
     if (in.failed() || effects < 0) return false;
     for (int e = 0; e < effects; ++e) {
         EffectSlot slot;
