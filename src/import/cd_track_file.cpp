@@ -24,7 +24,8 @@ JobResult ripIntoWav(CdDrive& drive, const CdTrackEntry& track, const std::strin
     AudioSinkPtr sink = createPcmWavWriter(temp, kCdRate, kCdChannels, kCdBits);
     if (sink->status != kSinkOk) return kJobFailed;
     const auto result = static_cast<JobResult>(ripTrack(drive, track.start, track.end, *sink, progress));
-    return result == kJobDone && sink->status != kSinkOk ? kJobFailed : result;  // the header is finished on release
+    // The header is finished when the writer is released; one it cannot finish leaves the file unreadable.
+    return result == kJobDone && sink->status != kSinkOk ? kJobFailed : result;
 }
 
 JobResult extractTrack(Progress& progress, int index, const std::string& temp) {
