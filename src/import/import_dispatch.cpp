@@ -7,6 +7,7 @@
 #include "formats/format_factories.h"
 #include "formats/mp3/mpeg_file_reader.h"
 #include "import/amr_import.h"
+#include "import/cd_track_file.h"
 #include "import/copy_to_store.h"
 #include "import/dart_loader.h"
 #include "import/decoder_plugins.h"
@@ -76,8 +77,7 @@ public:
         case Conversion::VoiceIt:
             return readOrFail("loadVoiceItFile", loadVoiceItFile(progress_, prompts_, path_, temp_));
         case Conversion::CdTrack:
-            reader_ = "cda";
-            return kJobFailed;  // CD track extraction comes with the CD drive support
+            return readOrFail("loadCdTrackFile", loadCdTrackFile(progress_, path_, temp_));
         }
         return kJobFailed;
     }
