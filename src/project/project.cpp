@@ -30,10 +30,11 @@ void Project::removeTrack(int number) {
     for (const auto& clip : clips)
         if (clip->trackNumber == number) doomed.push_back(clip.get());
     for (const Clip* clip : doomed) removeClip(*clip);
-    if (listener) listener->trackRemoved(number);
     tracks.erase(tracks.begin() + number);
     for (const auto& clip : clips)
         if (clip->trackNumber >= number) --clip->trackNumber;
+    // Told last, so the listener finds the tracks and clips as they now are.
+    if (listener) listener->trackRemoved(number);
 }
 
 // After the last clip starting at or before start; at the head when it starts before the first clip.

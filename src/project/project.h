@@ -86,6 +86,7 @@ class ProjectListener {
 public:
     virtual ~ProjectListener() = default;
     virtual void trackAdded(Track& track) = 0;
+    // Heard once the track is gone and the clips behind it are renumbered.
     virtual void trackRemoved(int number) = 0;
     virtual void clipInserted(Clip& clip, bool trackMuted) = 0;
     virtual void clipRemoved(Clip& clip) = 0;

@@ -14,7 +14,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/resource_images.h"
-#include "ui/timeline/mix_window.h"
+#include "ui/timeline/clip_host.h"
 
 namespace sondel::ui {
 
@@ -89,11 +89,10 @@ const QPixmap& clipIcon() {
 
 }  // namespace
 
-ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
-    : CustomWindow(&mixWindow),
-      TimeView(),
+ClipWindow::ClipWindow(Clip& clip, ClipHost& host, QWidget* parent)
+    : CustomWindow(parent),
       clip_(clip),
-      mixWindow_(mixWindow),
+      host_(host),
       closeButton_(makeButton(this, kCloseId, QStringLiteral("icons/103"), QStringLiteral("Close"))),
       lockButton_(makeButton(this, kLockId, QStringLiteral("icons/17"), QStringLiteral("Lock/ Unlock this clip"))),
       reloadButton_(makeButton(this, kReloadId, QStringLiteral("icons/9"),
@@ -101,8 +100,8 @@ ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
     reloadButton_->hide();
     lockButton_->setIcon(resourceIcon(clip_.locked ? QStringLiteral("icons/10") : QStringLiteral("icons/17")));
     lockButton_->setPressedLook(clip_.locked);
-    connect(closeButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.deleteClipRequest(&clip_); });
-    connect(reloadButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.reloadClipRequest(&clip_); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { host_.deleteClip(clip_); });
+    connect(reloadButton_, &QPushButton::clicked, this, [this] { host_.reloadClip(clip_); });
     connect(lockButton_, &QPushButton::clicked, this, &ClipWindow::toggleLock);
 }
 
@@ -136,7 +135,7 @@ void ClipWindow::toggleLock() {
     clip_.locked = !clip_.locked;
     refreshLockButton();
     lockButton_->setToolTip(clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
-    emit mixWindow_.projectChanged(Change::ClipLocked);
+    host_.clipChanged(Change::ClipLocked);
 }
 
 void ClipWindow::refreshLockButton() {
@@ -174,7 +173,16 @@ int32_t ClipWindow::timeToX(int32_t ms) const {
 int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x, hiddenLeft_); }
 
 EnvelopeFrame ClipWindow::envelopeFrame() const {
-    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), mixWindow_.panEnvelope(), hiddenLeft_};
+    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), host_.panEnvelope(), hiddenLeft_};
+}
+
+int32_t ClipWindow::cursorMs() const { return host_.marks().cursor; }
+int32_t ClipWindow::selectionStartMs() const { return host_.marks().selectionStart; }
+int32_t ClipWindow::selectionEndMs() const { return host_.marks().selectionEnd; }
+
+void ClipWindow::repaintMarks(const TimeMarks& before, const TimeMarks& after) {
+    ui::repaintMarks(before, after, [this](int32_t ms) { return timeToX(ms); },
+                     [this](int32_t from, int32_t to) { repaintColumns(from, to); });
 }
 
 void ClipWindow::repaintColumns(int32_t from, int32_t to) {
@@ -218,7 +226,7 @@ void ClipWindow::paint(QPainter& painter, const QRect& rect) {
     paintWave(painter, rect);
     paintEnvelope(painter);
     paintDottedLine(painter, timeToX(cursorMs()), clipColor(clip_, "Cursor"));
-    if (trimLeft_ || trimRight_) paintDottedLine(painter, trimX_, Qt::white);
+    if (gesture_ == Gesture::TrimLeft || gesture_ == Gesture::TrimRight) paintDottedLine(painter, trimX_, Qt::white);
     if (clip_.punchInSet) paintPunchMark(painter, clip_.punchIn);
     if (clip_.punchOutSet) paintPunchMark(painter, clip_.punchOut);
     if (multiSelected_) paintHandles(painter);
@@ -354,10 +362,11 @@ void ClipWindow::paintHandles(QPainter& painter) {
 // --- mouse ---
 
 bool ClipWindow::forwardedToTimeline(QMouseEvent* event) {
-    if (!mixWindow_.movingClip()) return false;
+    if (!host_.movingClip()) return false;
     QMouseEvent forwarded(event->type(), mapToParent(event->position()), event->scenePosition(),
                           event->globalPosition(), event->button(), event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(&mixWindow_, &forwarded);
+    QCoreApplication::sendEvent(parentWidget(), &forwarded);
+    if (event->type() == QEvent::MouseButtonRelease) gesture_ = Gesture::None;  // the timeline ended the move
     return true;
 }
 
@@ -378,39 +387,99 @@ void ClipWindow::mouseReleaseEvent(QMouseEvent* event) {
     CustomWindow::mouseReleaseEvent(event);
 }
 
-void ClipWindow::mouseMove(int x, int y) {
-    if (draggingPoint_) return dragPoint(x, y);
-    const bool onlyLeft = buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier;
-    if (onlyLeft && moving_ && 1 <= y && y < kCaptionHeight - 1) return dragCaption(x);
-    if (trimLeft_ || trimRight_) return moveTrimLine(x);
-    if (selecting_) {
-        if (y > kCaptionHeight) return extendSelection(x);
+// A press picks the gesture the held button makes: Shift or Ctrl groups the clip; the caption of a clip
+// not yet selected selects it and may move it; else what the mouse is over decides.
+void ClipWindow::leftDown(int x, int y) {
+    lockShown_ = false;
+    gesture_ = Gesture::None;
+    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        setMultiSelected(true);
+        host_.groupSelectedClip();
         return;
     }
+    if (!selected_ && 1 <= y && y < kCaptionHeight) {
+        gesture_ = Gesture::Move;
+        return host_.selectClipWindow(this, true);
+    }
     updateHover(x, y);
+    startGesture(x, y);
+}
+
+void ClipWindow::startGesture(int x, int y) {
+    switch (hover_) {
+    case Hover::Caption:
+        gesture_ = Gesture::Move;
+        return;
+    case Hover::Edge:
+        gesture_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left ? Gesture::TrimLeft : Gesture::TrimRight;
+        trimX_ = x;
+        return;
+    case Hover::Point:
+        host_.selectClipWindow(this, true);
+        gesture_ = Gesture::DragPoint;
+        return;
+    case Hover::None:
+        return beginSelection(x, y);
+    }
+}
+
+void ClipWindow::mouseMove(int x, int y) {
+    switch (gesture_) {
+    case Gesture::DragPoint:
+        return dragPoint(x, y);
+    case Gesture::Move:
+        // The caption dragged with the left button alone hands the move to the timeline.
+        if (buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier && 1 <= y && y < kCaptionHeight - 1)
+            return dragCaption(x);
+        return updateHover(x, y);
+    case Gesture::TrimLeft:
+    case Gesture::TrimRight:
+        return moveTrimLine(x);
+    case Gesture::Select:
+        if (y > kCaptionHeight) extendSelection(x);
+        return;
+    case Gesture::None:
+        return updateHover(x, y);
+    }
+}
+
+void ClipWindow::leftUp(int x, int) {
+    const Gesture ended = gesture_;
+    gesture_ = Gesture::None;
+    grabRatio_ = 0;
+    if (hover_ == Hover::Caption) hover_ = Hover::None;
+    switch (ended) {
+    case Gesture::DragPoint:
+        return endPointDrag();
+    case Gesture::TrimLeft:
+    case Gesture::TrimRight:
+        return finishTrim(ended == Gesture::TrimLeft ? ClipEdge::Left : ClipEdge::Right, x);
+    case Gesture::Select:
+        return endSelection(x);
+    case Gesture::Move:
+    case Gesture::None:
+        return;
+    }
 }
 
 // The tooltip goes with the mouse; the point stays the hovered one for the menu opened over it.
 void ClipWindow::mouseLeave() {
-    if (hoverPoint_ && !draggingPoint_) mixWindow_.hideTip();
+    if (hover_ == Hover::Point && gesture_ != Gesture::DragPoint) host_.hideTip();
 }
 
 void ClipWindow::updateHover(int x, int y) {
     if (0 <= y && y <= kCaptionHeight) {
         clearPointHover();
-        hoverEdge_ = false;
-        hoverCaption_ = true;
+        hover_ = Hover::Caption;
         setCursor(Qt::SizeAllCursor);
         return;
     }
-    hoverCaption_ = false;
     if (edgeAt(x + hiddenLeft_, wholeWidth()) != ClipEdge::None) {
         clearPointHover();
-        hoverEdge_ = true;
+        hover_ = Hover::Edge;
         setCursor(Qt::SizeHorCursor);
         return;
     }
-    hoverEdge_ = false;
     const int hit = pointAt(envelopeFrame(), clip_.fadePoints, x, y);
     if (hit < 0) {
         clearPointHover();
@@ -418,112 +487,65 @@ void ClipWindow::updateHover(int x, int y) {
         return;
     }
     hoverPointIndex_ = hit;
-    if (hoverPoint_) return;
-    hoverPoint_ = true;
-    showPointTip(pointValue(envelopeFrame(), clip_.fadePoints[static_cast<size_t>(hit)]), QPoint(x, y));
+    if (hover_ == Hover::Point) return;
+    hover_ = Hover::Point;
+    host_.showPointTip(*this, pointValue(envelopeFrame(), clip_.fadePoints[static_cast<size_t>(hit)]), QPoint(x, y));
     setCursor(Qt::PointingHandCursor);
 }
 
 void ClipWindow::clearPointHover() {
-    if (hoverPoint_) mixWindow_.hideTip();
-    hoverPoint_ = false;
+    if (hover_ == Hover::Point) host_.hideTip();
+    hover_ = Hover::None;
     hoverPointIndex_ = -1;
-}
-
-void ClipWindow::showPointTip(int value, QPoint at) {
-    if (mixWindow_.panEnvelope())
-        mixWindow_.showPanTip(*this, value, at);
-    else
-        mixWindow_.showVolumeTip(*this, value, at);
 }
 
 void ClipWindow::dragCaption(int x) {
     if (clip_.locked) {
-        if (!lockShown_) mixWindow_.showMessage(kLockedMessage, kProductName);
+        if (!lockShown_) host_.showMessage(kLockedMessage, kProductName);
         lockShown_ = true;
         return;
     }
     grabRatio_ = width() > 0 ? static_cast<double>(x) / width() : 0;
-    mixWindow_.startClipMove();
-}
-
-void ClipWindow::leftDown(int x, int y) {
-    lockShown_ = false;
-    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        setMultiSelected(true);
-        mixWindow_.groupSelectedClip();
-        return;
-    }
-    if (!selected_ && 1 <= y && y < kCaptionHeight) {
-        moving_ = true;  // a drag that goes on from here moves the clip
-        return mixWindow_.selectClipWindow(this, true);
-    }
-    updateHover(x, y);
-    if (hoverCaption_) {
-        moving_ = true;
-    } else if (hoverEdge_) {
-        trimLeft_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left;
-        trimRight_ = !trimLeft_;
-        trimX_ = x;
-    } else if (hoverPoint_) {
-        mixWindow_.selectClipWindow(this, true);
-        draggingPoint_ = true;
-    } else {
-        beginSelection(x, y);
-    }
+    host_.startClipMove();
 }
 
 void ClipWindow::beginSelection(int x, int y) {
     anchor_ = xToTime(x);
-    setCursorMs(anchor_);
-    setSelectionStartMs(anchor_);
-    setSelectionEndMs(anchor_);
-    selecting_ = true;
+    host_.beginSelectionAt(anchor_);
+    gesture_ = Gesture::Select;
     const EnvelopeFrame frame = envelopeFrame();
     if (!onEnvelopeLine(frame, clip_.fadePoints, x, y)) return;
     addEnvelopePoint(frame, clip_.fadePoints, x, y);
     update();
-    emit mixWindow_.projectChanged(Change::FadePointAdded);
+    host_.clipChanged(Change::FadePointAdded);
 }
 
 void ClipWindow::extendSelection(int x) {
     const int32_t t = xToTime(x);
     if (anchor_ < t)
-        setSelectionEndMs(t);
+        host_.setSelectionEverywhere(selectionStartMs(), t);
     else
-        setSelectionStartMs(t);
-    mixWindow_.setSelectionEverywhere(selectionStartMs(), selectionEndMs());
-}
-
-void ClipWindow::leftUp(int x, int) {
-    grabRatio_ = 0;
-    moving_ = false;
-    hoverCaption_ = false;
-    if (draggingPoint_) return endPointDrag();
-    if (trimLeft_ || trimRight_) return finishTrim(x);
-    if (selecting_) return endSelection(x);
+        host_.setSelectionEverywhere(t, selectionEndMs());
 }
 
 void ClipWindow::endSelection(int x) {
     const int32_t t = xToTime(x);
-    setSelectionStartMs(std::min(anchor_, t));
-    setSelectionEndMs(std::max(anchor_, t));
-    selecting_ = false;
-    setCursorMs(t);
-    mixWindow_.setCursorTime(t);
+    if (selectionStartMs() != std::min(anchor_, t) || selectionEndMs() != std::max(anchor_, t))
+        host_.setSelectionEverywhere(std::min(anchor_, t), std::max(anchor_, t));
+    host_.setCursorTime(t);
 }
 
 void ClipWindow::contextMenuEvent(QContextMenuEvent* event) {
-    mixWindow_.selectClipWindow(this, true);
+    host_.selectClipWindow(this, true);
     contextPoint_ = event->globalPos();
-    mixWindow_.requestClipContextMenu(mapToParent(event->pos()), event->globalPos());
+    host_.requestClipContextMenu(mapToParent(event->pos()), event->globalPos());
 }
 
 // --- fade points ---
 
 void ClipWindow::dragPoint(int x, int y) {
     const DragStep step = dragEnvelopePoint(envelopeFrame(), clip_.fadePoints, hoverPointIndex_, x, y);
-    showPointTip(step.value, QPoint(step.x, step.y));
+    host_.showPointTip(*this, step.value, QPoint(step.x, step.y));
     if (step.index >= 0) hoverPointIndex_ = step.index;
     const int left = step.bounds.lower - kDragMarginLeft, right = step.bounds.upper + kDragMarginRight;
     update(QRect(left, kCaptionHeight, right - left + 1, waveAreaOf(height()).height + kDragExtraHeight + 1));
@@ -531,9 +553,9 @@ void ClipWindow::dragPoint(int x, int y) {
 
 void ClipWindow::endPointDrag() {
     hoverPointIndex_ = -1;
-    hoverPoint_ = false;
-    draggingPoint_ = false;
-    mixWindow_.pointDragEnd();
+    hover_ = Hover::None;
+    host_.hideTip();
+    host_.clipChanged(Change::FadePointMoved);
 }
 
 bool ClipWindow::addPointAtContextPoint() {
@@ -545,7 +567,7 @@ bool ClipWindow::addPointAtContextPoint() {
 }
 
 bool ClipWindow::deleteHoveredPoint() {
-    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
     clip_.fadePoints.erase(clip_.fadePoints.begin() + hoverPointIndex_);
     sortFadePoints(clip_.fadePoints);
     clearPointHover();
@@ -554,7 +576,7 @@ bool ClipWindow::deleteHoveredPoint() {
 }
 
 bool ClipWindow::editHoveredPoint() {
-    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
     FadePoint& point = clip_.fadePoints[static_cast<size_t>(hoverPointIndex_)];
     const FadePoint before = point;
     // The tooltip holds the value before the edit: it goes, and the next hover shows the point anew.
@@ -575,7 +597,7 @@ void ClipWindow::moveTrimLine(int x) {
 
 bool ClipWindow::trimConfirmed() {
     if (!SettingsStore::getBool(settings::kSection, settings::kWarnTrimClip, true)) return true;
-    Prompts* prompts = mixWindow_.prompts();
+    Prompts* prompts = host_.prompts();
     if (!prompts) return true;
     bool doNotShow = false;
     const bool yes = prompts->askWithCheck(kTrimQuestion, kTrimTitle, kTrimCheck, doNotShow);
@@ -583,10 +605,8 @@ bool ClipWindow::trimConfirmed() {
     return yes;
 }
 
-void ClipWindow::finishTrim(int x) {
-    const ClipEdge edge = trimLeft_ ? ClipEdge::Left : ClipEdge::Right;
-    hoverEdge_ = false;
-    trimLeft_ = trimRight_ = false;
+void ClipWindow::finishTrim(ClipEdge edge, int x) {
+    hover_ = Hover::None;
     repaintColumns(trimX_ - kTrimMargin, trimX_ + kTrimMargin);
     if (!trimApplies(x + hiddenLeft_, wholeWidth()) || !trimConfirmed()) return;
     const std::optional<FrameRange> cut = trimRange(clip_, edge, xToTime(trimX_) - clip_.start);
@@ -595,8 +615,7 @@ void ClipWindow::finishTrim(int x) {
     sortFadePoints(clip_.fadePoints);
     dropPeaks();
     update();
-    QMetaObject::invokeMethod(&mixWindow_, [w = &mixWindow_] { w->relayout(true); }, Qt::QueuedConnection);
-    emit mixWindow_.projectChanged(Change::ClipTrimmed);
+    host_.clipChanged(Change::ClipTrimmed);
 }
 
 }  // namespace sondel::ui

@@ -18,15 +18,15 @@
 
 namespace sondel::ui {
 
+class ClipHost;
 class IconButton;
-class MixWindow;
 
-class ClipWindow : public CustomWindow, public TimeView {
+class ClipWindow : public CustomWindow {
     Q_OBJECT
 public:
     static constexpr int kCaptionHeight = kClipCaptionHeight;
 
-    ClipWindow(Clip& clip, MixWindow& mixWindow);
+    ClipWindow(Clip& clip, ClipHost& host, QWidget* parent);
 
     Clip& clip() const { return clip_; }
 
@@ -69,9 +69,16 @@ public:
     QSize waveCacheSize() const { return waveCache_.size(); }
     EnvelopeFrame envelopeFrame() const;
 
+    // The timeline's marks as this window draws them.
+    int32_t cursorMs() const;
+    int32_t selectionStartMs() const;
+    int32_t selectionEndMs() const;
+    // Repaints the columns of this window that the move of the marks touches.
+    void repaintMarks(const TimeMarks& before, const TimeMarks& after);
+
 protected:
-    int32_t timeToX(int32_t ms) const override;
-    void repaintColumns(int32_t from, int32_t to) override;
+    int32_t timeToX(int32_t ms) const;
+    void repaintColumns(int32_t from, int32_t to);
     int32_t xToTime(int x) const;
 
     void paint(QPainter& painter, const QRect& rect) override;
@@ -93,15 +100,15 @@ private:
     void dragCaption(int x);
     // The hover tests of a move that is not part of a gesture: caption, edge, fade point.
     void updateHover(int x, int y);
+    void startGesture(int x, int y);
     void clearPointHover();
-    void showPointTip(int value, QPoint at);
     void extendSelection(int x);
     void beginSelection(int x, int y);
     void endSelection(int x);
     void dragPoint(int x, int y);
     void endPointDrag();
     void moveTrimLine(int x);
-    void finishTrim(int x);
+    void finishTrim(ClipEdge edge, int x);
     bool trimConfirmed();
     void dropPeaks();
     void refreshPeakCache(int first, int last);
@@ -120,7 +127,7 @@ private:
     void paintHandles(QPainter& painter);
 
     Clip& clip_;
-    MixWindow& mixWindow_;
+    ClipHost& host_;
     IconButton* closeButton_;
     IconButton* lockButton_;
     IconButton* reloadButton_;
@@ -145,15 +152,12 @@ private:
     QPixmap waveCache_;
     bool waveCacheMuted_ = false;
     bool waveCacheStale_ = true;
+    // What the mouse is over while no button is held, and what the held left button does.
+    enum class Hover { None, Caption, Edge, Point };
+    enum class Gesture { None, Move, TrimLeft, TrimRight, DragPoint, Select };
+    Hover hover_ = Hover::None;
+    Gesture gesture_ = Gesture::None;
     int32_t anchor_ = 0;
-    bool hoverCaption_ = false;
-    bool hoverEdge_ = false;
-    bool hoverPoint_ = false;
-    bool moving_ = false;
-    bool draggingPoint_ = false;
-    bool trimLeft_ = false;
-    bool trimRight_ = false;
-    bool selecting_ = false;
     int trimX_ = 0;
     int hoverPointIndex_ = -1;
     QPoint contextPoint_;  // screen position of the last right click

@@ -89,8 +89,7 @@ TEST_F(MixWindowTest, ProjectChangesReachTheTimeline) {
     EXPECT_EQ(mix.selectedClip(), nullptr);
     EXPECT_EQ(mix.clipWindows().size(), 2u);
 
-    project.removeTrack(0);
-    QCoreApplication::processEvents();
+    project.removeTrack(0);  // the clips are in their new rows at once
     EXPECT_EQ(mix.trackCount(), 6);
     EXPECT_EQ(windowOf(*bass).geometry().y(), 1);  // now on track 0
     EXPECT_EQ(windowOf(keys).geometry().y(), 151);
