@@ -82,3 +82,17 @@ inline constexpr int kScrub = 40001;         // button 112 and Space
 inline constexpr int kToolLauncher = 40003;  // the tool bar's launcher button
 
 }  // namespace sondel::command
+
+// The control strip's displays and transport buttons that the window fills in and shows by id.
+namespace sondel::control {
+
+inline constexpr int kSelectionStartDisplay = 106;
+inline constexpr int kSelectionEndDisplay = 107;
+inline constexpr int kSelectionLengthDisplay = 108;
+inline constexpr int kPositionDisplay = 109;
+inline constexpr int kPlayButton = 111;
+inline constexpr int kScrubButton = 112;
+inline constexpr int kStopButton = 113;
+inline constexpr int kFileLengthDisplay = 130;
+
+}  // namespace sondel::control

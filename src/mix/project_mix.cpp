@@ -36,10 +36,7 @@ public:
     explicit ProjectMix(const Project& project)
         : AudioSource(project.mixRate(), project.channelNeed(), kMixPeakBound),
           scratch_(static_cast<size_t>(kBlockFrames) * channels) {
-        for (const auto& clip : project.clips) {
-            clips_.push_back(*clip);
-            clips_.back().trackEffects = nullptr;
-        }
+        for (const auto& clip : project.clips) clips_.push_back(*clip);
         for (const auto& track : project.tracks) tracks_.push_back(mixTrackOf(*track));
         length_ = clips_.empty() ? 0 : msToFrames(project.latestClipEnd(), sampleRate);
         rewind();

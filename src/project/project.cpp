@@ -50,7 +50,6 @@ Clip& Project::insertClip(std::unique_ptr<Clip> clip, int trackNumber) {
     const int32_t length = mixLengthMs();
     if (listener && length > 5000) listener->setMixLength(length + 5000);
     Track* track = trackAt(trackNumber);
-    inserted.trackEffects = track ? &track->effects : nullptr;
     if (listener) listener->clipInserted(inserted, track && track->mute);
     return inserted;
 }

@@ -71,8 +71,6 @@ struct Clip {
     int32_t offset = 0;  // ms of the audio's head hidden by trimming
     int32_t punchIn = 0;
     int32_t punchOut = 0;
-    // The effect chain of the track the clip lies on; not owned.
-    const std::vector<EffectSlot>* trackEffects = nullptr;
 
     // How many channels the clip needs: its audio's, or two when a fade point is panned.
     int channelNeed() const;

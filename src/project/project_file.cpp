@@ -111,7 +111,6 @@ AudioTransfer readClips(Project& project, ProjectFileReader& in, Progress& progr
         if (const AudioTransfer read = readClipAudioRecord(in, clip->audio, progress); read != AudioTransfer::Done) return read;
         if (!clipTimesFit(*clip)) return AudioTransfer::Corrupt;
         // A clip on a track that does not exist stays there: it mixes at levels 0/0 without effects.
-        if (clip->trackNumber < project.trackCount()) clip->trackEffects = &project.tracks[clip->trackNumber]->effects;
         project.clips.push_back(std::move(clip));
         progress.setFraction(fractionOf(c + 1, count));
     }

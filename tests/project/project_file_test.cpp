@@ -198,7 +198,6 @@ TEST_F(ProjectFile, SmallProjectIsExactBytesAndReadsBackEveryStoredField) {
     EXPECT_EQ(c.start, 1500);
     EXPECT_EQ(c.offset, 20);
     EXPECT_EQ(c.fadePoints, (std::vector<FadePoint>{{FadePoint::kVolume, 100, -127, 0}}));
-    EXPECT_EQ(c.trackEffects, &t.effects);
     EXPECT_EQ(c.audio.sampleRate, 8000);
     EXPECT_EQ(c.audio.channels, 2);
     ASSERT_EQ(c.audio.segments.size(), 1u);

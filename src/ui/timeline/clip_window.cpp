@@ -11,6 +11,7 @@
 #include "shell/product.h"
 #include "shell/prompts.h"
 #include "shell/settings_store.h"
+#include "shell/warning_question.h"
 #include "ui/controls/icon_button.h"
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/resource_images.h"
@@ -596,13 +597,8 @@ void ClipWindow::moveTrimLine(int x) {
 }
 
 bool ClipWindow::trimConfirmed() {
-    if (!SettingsStore::getBool(settings::kSection, settings::kWarnTrimClip, true)) return true;
     Prompts* prompts = host_.prompts();
-    if (!prompts) return true;
-    bool doNotShow = false;
-    const bool yes = prompts->askWithCheck(kTrimQuestion, kTrimTitle, kTrimCheck, doNotShow);
-    SettingsStore::setBool(settings::kSection, settings::kWarnTrimClip, !doNotShow);
-    return yes;
+    return !prompts || confirmWarning(*prompts, {settings::kWarnTrimClip, kTrimQuestion, kTrimTitle, kTrimCheck});
 }
 
 void ClipWindow::finishTrim(ClipEdge edge, int x) {

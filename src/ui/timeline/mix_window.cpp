@@ -472,7 +472,6 @@ void MixWindow::linkToTrack(ClipWindow& window) {
     const TrackHeader* header = trackHeaderAt(window.clip().trackNumber);
     if (!header) return;
     window.setMutedTrack(header->track().mute);
-    window.clip().trackEffects = &header->track().effects;
 }
 
 void MixWindow::finishClipMove() {

@@ -164,7 +164,7 @@ private:
     QString firstFreeId(int base) const;
     void dragSelectedClip(int mouseX, int mouseY);
     void finishClipMove();
-    // Gives a clip the mute shading and effect chain of the track it now lies on.
+    // Gives a clip window the mute shading of the track its clip now lies on.
     void linkToTrack(ClipWindow& window);
     void selectRowAt(int y);
     void refreshHorizontalBar();

@@ -171,7 +171,6 @@ TEST_F(MixWindowTest, MovingAClipChangesItsTimeAndTrack) {
     EXPECT_EQ(drums->start, 4000);
     EXPECT_EQ(drums->trackNumber, 2);
     EXPECT_EQ(drums->punchIn, 4500);
-    EXPECT_EQ(drums->trackEffects, &project.tracks[2]->effects);
     EXPECT_TRUE(windowOf(*drums).mutedTrack());
     ASSERT_EQ(projectChanged.count(), 1);  // one move, told once
     EXPECT_EQ(projectChanged[0][0].value<Change>(), Change::ClipMoved);
