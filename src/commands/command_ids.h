@@ -86,13 +86,15 @@ inline constexpr int kToolLauncher = 40003;  // the tool bar's launcher button
 // The control strip's displays and transport buttons that the window fills in and shows by id.
 namespace sondel::control {
 
-inline constexpr int kSelectionStartDisplay = 106;
-inline constexpr int kSelectionEndDisplay = 107;
-inline constexpr int kSelectionLengthDisplay = 108;
-inline constexpr int kPositionDisplay = 109;
-inline constexpr int kPlayButton = 111;
-inline constexpr int kScrubButton = 112;
-inline constexpr int kStopButton = 113;
-inline constexpr int kFileLengthDisplay = 130;
+enum Id : int {
+    kSelectionStartDisplay = 106,
+    kSelectionEndDisplay,
+    kSelectionLengthDisplay,
+    kPositionDisplay,
+    kPlayButton = 111,
+    kScrubButton,
+    kStopButton,
+    kFileLengthDisplay = 130,
+};
 
 }  // namespace sondel::control

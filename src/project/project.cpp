@@ -19,6 +19,7 @@ int32_t clipLength(const Clip& clip) {
 Track& Project::addTrack(const RecordInput& recordInput) {
     tracks.push_back(std::make_unique<Track>());
     Track& track = *tracks.back();
+    track.name = kUntitledTrack;
     track.recordInput = recordInput;
     if (listener) listener->trackAdded(track);
     return track;

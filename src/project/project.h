@@ -99,7 +99,8 @@ public:
     bool modified = false;
     ProjectListener* listener = nullptr;
 
-    // Appends a track that records from recordInput; the listener hears of it with its input set.
+    // Appends a new track, "Untitled Track", that records from recordInput; the listener hears of it with
+    // its name and input set.
     Track& addTrack(const RecordInput& recordInput = {});
     void removeTrack(int number);
     Clip& insertClip(std::unique_ptr<Clip> clip, int trackNumber);

@@ -137,7 +137,7 @@ TEST_F(UndoHistoryTest, UndoingATrackDeletionBringsBackItsClipsAndAnEmptyTrack) 
     history.undo();
     ASSERT_EQ(project_.trackCount(), 3);
     EXPECT_EQ(project_.tracks[1]->name, "C");  // settings stay with the track now at that position
-    EXPECT_TRUE(project_.tracks[2]->name.empty());
+    EXPECT_EQ(project_.tracks[2]->name, kUntitledTrack);
     ASSERT_EQ(clipNames(), (std::vector<std::string>{"on A", "on B", "on C"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(project_.clips[i]->trackNumber, i);

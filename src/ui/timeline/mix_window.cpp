@@ -181,12 +181,9 @@ QString MixWindow::firstFreeId(int base) const {
         if (!findChild<QWidget*>(idName(id), Qt::FindDirectChildrenOnly)) return idName(id);
 }
 
-// A track that has a name already shows its stored values; a new one is named and shows the defaults.
 void MixWindow::addTrackHeader(Track& track) {
-    const bool stored = !track.name.empty();
     auto* header = new TrackHeader(track, project_, this);
     header->setObjectName(firstFreeId(kFirstHeaderId));
-    if (stored) header->refreshFromTrack();
     connectHeader(header);
     header->show();
     trackHeaders_.push_back(header);
