@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "ui/controls/icon_button.h"
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/resource_images.h"
+#include "ui/timeline/clip_caption.h"
 #include "ui/timeline/clip_host.h"
 
 namespace sondel::ui {
@@ -30,16 +30,11 @@ constexpr int kCloseId = 400, kReloadId = 401, kLockId = 402;
 
 const QColor kActiveFrame(54, 110, 178);
 const QColor kInactiveFrame(150, 158, 170);
-const QColor kActiveCaptionTop(78, 140, 214), kActiveCaptionBottom(42, 96, 168);
-const QColor kInactiveCaptionTop(206, 212, 222), kInactiveCaptionBottom(172, 180, 192);
-const QColor kInactiveCaptionText(24, 24, 24);
 const QColor kBackground(196, 212, 238);
 const QColor kWave(63, 130, 217);
 const QColor kMutedBackground(134, 134, 134);
 const QColor kMutedWave(200, 200, 200);
 const QColor kSelectedEnvelope(255, 255, 17);
-constexpr int kCaptionFontPixels = 13;
-constexpr int kIconSize = kClipCaptionHeight - 4;
 constexpr int kHandle = 8;
 constexpr int kPunchBase = 8;
 constexpr int kPunchHeight = 10;
@@ -65,28 +60,6 @@ IconButton* makeButton(QWidget* parent, int id, const QString& icon, const QStri
 }
 
 void place(QWidget* w, const Placement& p) { w->setGeometry(p.x, p.y, p.width, p.height); }
-
-// A column of the caption bar's gradient, active or inactive, made once and tiled across.
-const QPixmap& captionFace(bool active) {
-    static const auto make = [](const QColor& top, const QColor& bottom) {
-        QPixmap face(1, kClipCaptionHeight);
-        QPainter painter(&face);
-        QLinearGradient gradient(0, 0, 0, kClipCaptionHeight);
-        gradient.setColorAt(0, top);
-        gradient.setColorAt(1, bottom);
-        painter.fillRect(face.rect(), gradient);
-        return face;
-    };
-    static const QPixmap activeFace = make(kActiveCaptionTop, kActiveCaptionBottom);
-    static const QPixmap inactiveFace = make(kInactiveCaptionTop, kInactiveCaptionBottom);
-    return active ? activeFace : inactiveFace;
-}
-
-// The clip icon at caption size, drawn once for all clip windows.
-const QPixmap& clipIcon() {
-    static const QPixmap icon = resourceIcon(QStringLiteral("icons/18")).pixmap(kIconSize, kIconSize);
-    return icon;
-}
 
 }  // namespace
 
@@ -177,10 +150,6 @@ EnvelopeFrame ClipWindow::envelopeFrame() const {
     return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), host_.panEnvelope(), hiddenLeft_};
 }
 
-int32_t ClipWindow::cursorMs() const { return host_.marks().cursor; }
-int32_t ClipWindow::selectionStartMs() const { return host_.marks().selectionStart; }
-int32_t ClipWindow::selectionEndMs() const { return host_.marks().selectionEnd; }
-
 void ClipWindow::repaintMarks(const TimeMarks& before, const TimeMarks& after) {
     ui::repaintMarks(before, after, [this](int32_t ms) { return timeToX(ms); },
                      [this](int32_t from, int32_t to) { repaintColumns(from, to); });
@@ -239,30 +208,7 @@ void ClipWindow::paintFrameAndCaption(QPainter& painter) {
     painter.fillRect(shownX(0), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(shownX(wholeWidth() - kClipBorder), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(0, h - kClipBorder, w, kClipBorder, frame);
-    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name ||
-        captionHidden_ != hiddenLeft_) {
-        captionCache_ = QPixmap(w, kCaptionHeight);
-        QPainter caption(&captionCache_);
-        paintCaption(caption);
-        captionSelected_ = selected_;
-        captionName_ = clip_.name;
-        captionHidden_ = hiddenLeft_;
-    }
-    painter.drawPixmap(0, 0, captionCache_);
-}
-
-// The caption bar's gradient, the clip icon and the name, made once per size, look and name.
-void ClipWindow::paintCaption(QPainter& painter) const {
-    painter.drawTiledPixmap(0, 0, width(), kCaptionHeight, captionFace(selected_));
-    const int left = shownX(0), right = shownX(wholeWidth());
-    if (!clipIcon().isNull()) painter.drawPixmap(left + 2, 2, kIconSize, kIconSize, clipIcon());
-    QFont font = this->font();
-    font.setPixelSize(kCaptionFontPixels);
-    font.setWeight(QFont::ExtraBold);
-    painter.setFont(font);
-    painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
-    painter.drawText(QRect(left + kClipNameLeft, 2, right - 8 - kClipNameLeft - left, kCaptionHeight - 2), Qt::TextWordWrap,
-                     QString::fromStdString(clip_.name));
+    painter.drawPixmap(0, 0, caption_.picture({w, selected_, shownX(0), shownX(wholeWidth()), clip_.name}, font()));
 }
 
 // Columns first..last of the wave area: the background and each column's wave around the centre line,
@@ -367,7 +313,6 @@ bool ClipWindow::forwardedToTimeline(QMouseEvent* event) {
     QMouseEvent forwarded(event->type(), mapToParent(event->position()), event->scenePosition(),
                           event->globalPosition(), event->button(), event->buttons(), event->modifiers());
     QCoreApplication::sendEvent(parentWidget(), &forwarded);
-    if (event->type() == QEvent::MouseButtonRelease) gesture_ = Gesture::None;  // the timeline ended the move
     return true;
 }
 
@@ -403,10 +348,6 @@ void ClipWindow::leftDown(int x, int y) {
         return host_.selectClipWindow(this, true);
     }
     updateHover(x, y);
-    startGesture(x, y);
-}
-
-void ClipWindow::startGesture(int x, int y) {
     switch (hover_) {
     case Hover::Caption:
         gesture_ = Gesture::Move;
@@ -448,7 +389,6 @@ void ClipWindow::leftUp(int x, int) {
     const Gesture ended = gesture_;
     gesture_ = Gesture::None;
     grabRatio_ = 0;
-    if (hover_ == Hover::Caption) hover_ = Hover::None;
     switch (ended) {
     case Gesture::DragPoint:
         return endPointDrag();

@@ -11,14 +11,15 @@
 
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
+#include "ui/timeline/clip_caption.h"
 #include "ui/timeline/clip_geometry.h"
+#include "ui/timeline/clip_host.h"
 #include "ui/timeline/clip_peaks.h"
 #include "ui/timeline/envelope_geometry.h"
 #include "ui/timeline/time_view.h"
 
 namespace sondel::ui {
 
-class ClipHost;
 class IconButton;
 
 class ClipWindow : public CustomWindow {
@@ -70,9 +71,9 @@ public:
     EnvelopeFrame envelopeFrame() const;
 
     // The timeline's marks as this window draws them.
-    int32_t cursorMs() const;
-    int32_t selectionStartMs() const;
-    int32_t selectionEndMs() const;
+    int32_t cursorMs() const { return host_.marks().cursor; }
+    int32_t selectionStartMs() const { return host_.marks().selectionStart; }
+    int32_t selectionEndMs() const { return host_.marks().selectionEnd; }
     // Repaints the columns of this window that the move of the marks touches.
     void repaintMarks(const TimeMarks& before, const TimeMarks& after);
 
@@ -100,7 +101,6 @@ private:
     void dragCaption(int x);
     // The hover tests of a move that is not part of a gesture: caption, edge, fade point.
     void updateHover(int x, int y);
-    void startGesture(int x, int y);
     void clearPointHover();
     void extendSelection(int x);
     void beginSelection(int x, int y);
@@ -117,7 +117,6 @@ private:
     int64_t wholeWidth() const { return pixelWidth_ + 2 * kClipBorder; }
 
     void paintFrameAndCaption(QPainter& painter);
-    void paintCaption(QPainter& painter) const;
     void paintWave(QPainter& painter, const QRect& rect);
     void paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
                           const QColor& wave) const;
@@ -143,12 +142,9 @@ private:
     int peakCacheFirst_ = kClipBorder;
     int64_t peakCacheColumns_ = 0;  // the width of the span the cached columns divide
     int64_t peakCacheHidden_ = 0;   // and the hiddenLeft they were made for
-    // Pictures of the caption bar and of the wave area (from x peakCacheFirst_), drawn again only when
+    // The caption bar, and a picture of the wave area (from x peakCacheFirst_), drawn again only when
     // what they show changed.
-    QPixmap captionCache_;
-    bool captionSelected_ = false;
-    int64_t captionHidden_ = 0;
-    std::string captionName_;
+    ClipCaption caption_;
     QPixmap waveCache_;
     bool waveCacheMuted_ = false;
     bool waveCacheStale_ = true;
