@@ -5,10 +5,6 @@
 namespace sondel {
 
 void CommandContext::refresh() {
-    for (const auto& clip : project.clips) {
-        const Track* track = project.trackAt(clip->trackNumber);
-        clip->trackEffects = track ? &track->effects : nullptr;
-    }
     host.showDisplays(displays());
 }
 

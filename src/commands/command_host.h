@@ -26,11 +26,11 @@ struct WindowDisplays {
     std::string title;            // the window's title
     std::string trackCount;       // the status bar's first field
     std::string clipCount;        // the status bar's second field
-    std::string position;         // 109
-    std::string selectionStart;   // 106
-    std::string selectionEnd;     // 107
-    std::string selectionLength;  // 108
-    std::string fileLength;       // 130
+    std::string position;  // the displays of the same names in sondel::control
+    std::string selectionStart;
+    std::string selectionEnd;
+    std::string selectionLength;
+    std::string fileLength;
     bool operator==(const WindowDisplays&) const = default;
 };
 

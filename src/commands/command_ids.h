@@ -82,3 +82,19 @@ inline constexpr int kScrub = 40001;         // button 112 and Space
 inline constexpr int kToolLauncher = 40003;  // the tool bar's launcher button
 
 }  // namespace sondel::command
+
+// The control strip's displays and transport buttons that the window fills in and shows by id.
+namespace sondel::control {
+
+enum Id : int {
+    kSelectionStartDisplay = 106,
+    kSelectionEndDisplay,
+    kSelectionLengthDisplay,
+    kPositionDisplay,
+    kPlayButton = 111,
+    kScrubButton,
+    kStopButton,
+    kFileLengthDisplay = 130,
+};
+
+}  // namespace sondel::control

@@ -8,6 +8,7 @@
 #include "shell/product.h"
 #include "shell/settings_store.h"
 #include "shell/text_limits.h"
+#include "shell/warning_question.h"
 
 namespace sondel {
 
@@ -43,11 +44,7 @@ void EditCommands::addTrack() {
 }
 
 bool EditCommands::confirm(const char* setting, const char* text) {
-    if (!SettingsStore::getBool(settings::kSection, setting, true)) return true;
-    bool doNotShow = false;
-    const bool yes = c_.prompts.askWithCheck(text, kConfirmDeleteTitle, kDoNotShowAgain, doNotShow);
-    SettingsStore::setBool(settings::kSection, setting, !doNotShow);
-    return yes;
+    return confirmWarning(c_.prompts, {setting, text, kConfirmDeleteTitle, kDoNotShowAgain});
 }
 
 void EditCommands::deleteTrack() {

@@ -1,6 +1,7 @@
 #include "commands/main_commands.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/command_ids.h"
 #include "commands/key_codes.h"
@@ -23,7 +24,20 @@ constexpr const char* kHelpContentsTopic = "index";
 
 std::string reportQuery() { return std::string("?software=") + kProductName + "&version=" + kProductVersion; }
 
-ZoomCommand zoomOf(int id) { return static_cast<ZoomCommand>(id - kZoomInHorizontally); }
+// The View menu's zoom items, each the timeline's zoom of that name.
+std::optional<ZoomCommand> zoomOf(int id) {
+    switch (id) {
+    case kZoomInHorizontally: return ZoomCommand::InHorizontally;
+    case kZoomOutHorizontally: return ZoomCommand::OutHorizontally;
+    case kZoomToSelection: return ZoomCommand::ToSelection;
+    case kZoomFullHorizontally: return ZoomCommand::FullHorizontally;
+    case kZoomInVertically: return ZoomCommand::InVertically;
+    case kZoomOutVertically: return ZoomCommand::OutVertically;
+    case kZoomFullVertically: return ZoomCommand::FullVertically;
+    case kZoomOutFullBothAxes: return ZoomCommand::OutFullBothAxes;
+    default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -117,7 +131,7 @@ const MainCommands::Handler* MainCommands::find(int id) {
 
 bool MainCommands::handles(int id) const {
     if (const Handler* handler = find(id)) return !handler->needsTransport || transport_;
-    return id >= kZoomInHorizontally && id <= kZoomOutFullBothAxes;
+    return zoomOf(id).has_value();
 }
 
 bool MainCommands::execute(int id) {
@@ -125,7 +139,7 @@ bool MainCommands::execute(int id) {
     if (const Handler* handler = find(id)) {
         handler->run(*this);
     } else {
-        context_.timeline.zoom(zoomOf(id));
+        context_.timeline.zoom(*zoomOf(id));
         context_.refresh();
     }
     return true;

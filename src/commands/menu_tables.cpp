@@ -164,9 +164,9 @@ const std::vector<ToolButton> kToolButtons{
 };
 
 constexpr std::array<std::pair<int, int>, 20> kButtonCommands{{
-    {111, kPlay},
-    {112, kScrub},
-    {113, kStop},
+    {control::kPlayButton, kPlay},
+    {control::kScrubButton, kScrub},
+    {control::kStopButton, kStop},
     {114, kGoToStart},
     {115, kRewind},
     {116, kFastForward},

@@ -11,14 +11,14 @@ namespace sondel {
 
 // The View menu's zoom commands and the zoom buttons.
 enum class ZoomCommand {
-    InHorizontally,       // 5002, button 125
-    OutHorizontally,      // 5003, button 126
-    ToSelection,          // 5004, button 127
-    FullHorizontally,     // 5005, button 128
-    InVertically,         // 5006, button 140
-    OutVertically,        // 5007, button 141
-    FullVertically,       // 5008, button 142
-    OutFullBothAxes,      // 5009, button 143
+    InHorizontally,
+    OutHorizontally,
+    ToSelection,
+    FullHorizontally,
+    InVertically,
+    OutVertically,
+    FullVertically,
+    OutFullBothAxes,
 };
 
 class TimelineControl {

@@ -47,7 +47,7 @@ void Recorder::setDevice(int deviceIndex, int inputLine) {
 
 bool Recorder::startRecording(int32_t limitMs, int threshold, int32_t silenceMs, AudioSinkPtr sink) {
     if (state() != kIdle) stopRecording();
-    if (sink->status & 1) return false;
+    if (cannotWrite(sink->status)) return false;
     stop();  // a capture thread that ended by itself
     sink_ = sink;
     target_ = sink;
@@ -218,7 +218,7 @@ int Recorder::loudness(int frames) {
 void Recorder::writeBlock(const int32_t* samples, int frames) {
     const int32_t before = target_->framesWritten;
     sink_->write(samples, frames);
-    if (!(target_->status & 1)) return;
+    if (!cannotWrite(target_->status)) return;
     // The write that failed reached the store only in part: the take ends with the write before it.
     target_->truncate(before);
     writeFailed_ = true;

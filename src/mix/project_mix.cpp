@@ -38,10 +38,7 @@ public:
         : AudioSource(project.mixRate(), project.channelNeed(), kMixPeakBound),
           scratch_(static_cast<size_t>(kBlockFrames) * channels),
           threads_(threads) {
-        for (const auto& clip : project.clips) {
-            clips_.push_back(*clip);
-            clips_.back().trackEffects = nullptr;
-        }
+        for (const auto& clip : project.clips) clips_.push_back(*clip);
         for (const auto& track : project.tracks) tracks_.push_back(mixTrackOf(*track));
         length_ = clips_.empty() ? 0 : msToFrames(project.latestClipEnd(), sampleRate);
         rewind();

@@ -22,7 +22,7 @@ JobResult renderJob(const std::string& caption, AudioSourcePtr source, AudioSink
         const int frames = static_cast<int>(std::min<int64_t>(kBlockFrames, total - done));
         source->read(block.data(), frames);
         sink->write(block.data(), frames);
-        if (sink->status & 1) return kJobFailed;  // the disk is full or the output went away
+        if (cannotWrite(sink->status)) return kJobFailed;  // the disk is full or the output went away
         done += frames;
         progress.setFraction(static_cast<double>(done) / static_cast<double>(total));
     }

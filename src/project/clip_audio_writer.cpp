@@ -129,7 +129,7 @@ private:
         const size_t finished = pending_.size();
         if (blockFrames_ > 0) appendPeakRecord();
         store(peaks_, pending_.data(), pending_.size());
-        if (!(status & 1) && pending_.size() > finished &&
+        if (!cannotWrite(status) && pending_.size() > finished &&
             std::fseek(peaks_, -static_cast<long>(pending_.size() - finished), SEEK_CUR) != 0)
             status |= 1;
         pending_.clear();
@@ -137,7 +137,7 @@ private:
 
     // One checked write; after the first failure nothing more is written and the sink reports it.
     void store(std::FILE* file, const void* data, size_t bytes) {
-        if (status & 1 || bytes == 0) return;
+        if (cannotWrite(status) || bytes == 0) return;
         if (std::fwrite(data, 1, bytes, file) != bytes) status |= 1;
     }
 

@@ -19,6 +19,7 @@ int32_t clipLength(const Clip& clip) {
 Track& Project::addTrack(const RecordInput& recordInput) {
     tracks.push_back(std::make_unique<Track>());
     Track& track = *tracks.back();
+    track.name = kUntitledTrack;
     track.recordInput = recordInput;
     if (listener) listener->trackAdded(track);
     return track;
@@ -30,10 +31,11 @@ void Project::removeTrack(int number) {
     for (const auto& clip : clips)
         if (clip->trackNumber == number) doomed.push_back(clip.get());
     for (const Clip* clip : doomed) removeClip(*clip);
-    if (listener) listener->trackRemoved(number);
     tracks.erase(tracks.begin() + number);
     for (const auto& clip : clips)
         if (clip->trackNumber >= number) --clip->trackNumber;
+    // Told last, so the listener finds the tracks and clips as they now are.
+    if (listener) listener->trackRemoved(number);
 }
 
 // After the last clip starting at or before start; at the head when it starts before the first clip.
@@ -49,7 +51,6 @@ Clip& Project::insertClip(std::unique_ptr<Clip> clip, int trackNumber) {
     const int32_t length = mixLengthMs();
     if (listener && length > 5000) listener->setMixLength(length + 5000);
     Track* track = trackAt(trackNumber);
-    inserted.trackEffects = track ? &track->effects : nullptr;
     if (listener) listener->clipInserted(inserted, track && track->mute);
     return inserted;
 }

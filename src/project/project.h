@@ -71,8 +71,6 @@ struct Clip {
     int32_t offset = 0;  // ms of the audio's head hidden by trimming
     int32_t punchIn = 0;
     int32_t punchOut = 0;
-    // The effect chain of the track the clip lies on; not owned.
-    const std::vector<EffectSlot>* trackEffects = nullptr;
 
     // How many channels the clip needs: its audio's, or two when a fade point is panned.
     int channelNeed() const;
@@ -86,6 +84,7 @@ class ProjectListener {
 public:
     virtual ~ProjectListener() = default;
     virtual void trackAdded(Track& track) = 0;
+    // Heard once the track is gone and the clips behind it are renumbered.
     virtual void trackRemoved(int number) = 0;
     virtual void clipInserted(Clip& clip, bool trackMuted) = 0;
     virtual void clipRemoved(Clip& clip) = 0;
@@ -100,7 +99,8 @@ public:
     bool modified = false;
     ProjectListener* listener = nullptr;
 
-    // Appends a track that records from recordInput; the listener hears of it with its input set.
+    // Appends a new track, "Untitled Track", that records from recordInput; the listener hears of it with
+    // its name and input set.
     Track& addTrack(const RecordInput& recordInput = {});
     void removeTrack(int number);
     Clip& insertClip(std::unique_ptr<Clip> clip, int trackNumber);

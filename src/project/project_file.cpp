@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "devices/sound_devices.h"
 #include "project/parameter_bag.h"
 #include "project/clip_store.h"
 #include "project/project_file_records.h"
@@ -96,6 +97,9 @@ AudioTransfer readTracks(Project& project, ProjectFileReader& in, Progress& prog
     for (size_t t = 0; t < count; ++t) {
         auto track = std::make_unique<Track>();
         if (!readTrackRecord(in, *track, leftOutEffects)) return AudioTransfer::Corrupt;
+        // A track whose device was never named keeps the default device.
+        if (!track->recordDeviceName.empty())
+            track->recordInput = {findInputDevice(track->recordDeviceName), track->savedInputChannel};
         project.tracks.push_back(std::move(track));
         progress.setFraction(fractionOf(t + 1, count));
     }
@@ -111,7 +115,6 @@ AudioTransfer readClips(Project& project, ProjectFileReader& in, Progress& progr
         if (const AudioTransfer read = readClipAudioRecord(in, clip->audio, progress); read != AudioTransfer::Done) return read;
         if (!clipTimesFit(*clip)) return AudioTransfer::Corrupt;
         // A clip on a track that does not exist stays there: it mixes at levels 0/0 without effects.
-        if (clip->trackNumber < project.trackCount()) clip->trackEffects = &project.tracks[clip->trackNumber]->effects;
         project.clips.push_back(std::move(clip));
         progress.setFraction(fractionOf(c + 1, count));
     }

@@ -153,13 +153,13 @@ AudioTransfer readClipAudioRecord(ProjectFileReader& in, ClipAudio& audio, Progr
     const size_t frameBytes = sizeof(int32_t) * static_cast<size_t>(channels);
     if (static_cast<uint64_t>(frames) * frameBytes > in.remaining()) return AudioTransfer::Corrupt;
     AudioSinkPtr writer = createClipAudioWriter(audio, rate, channels);
-    if (writer->status & 1) return AudioTransfer::StoreFailed;
+    if (cannotWrite(writer->status)) return AudioTransfer::StoreFailed;
     std::vector<int32_t> block(static_cast<size_t>(kBlockFrames) * channels);
     for (int32_t done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         if (!in.bytes(block.data(), frameBytes * static_cast<size_t>(n))) return AudioTransfer::Corrupt;
         writer->write(block.data(), n);
-        if (writer->status & 1) return AudioTransfer::StoreFailed;
+        if (cannotWrite(writer->status)) return AudioTransfer::StoreFailed;
         done += n;
         if (progress.pumpMessages()) return AudioTransfer::Cancelled;
     }

@@ -8,9 +8,7 @@ namespace {
 
 // A copy of the clip for a snapshot: its segments take references on the same store files.
 std::unique_ptr<Clip> copyClip(const Clip& clip) {
-    auto copy = std::make_unique<Clip>(clip);
-    copy->trackEffects = nullptr;
-    return copy;
+    return std::make_unique<Clip>(clip);
 }
 
 // The settings a snapshot keeps of a track; the copy gets a recorder of its own.

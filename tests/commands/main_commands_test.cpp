@@ -132,7 +132,6 @@ TEST_F(Commands, LoadClipsPlacesEachFileAtTheCursorOnTheSelectedTrack) {
     for (const auto& clip : project_.clips) {
         EXPECT_EQ(clip->start, 1500);
         EXPECT_EQ(clip->trackNumber, 2);
-        EXPECT_EQ(clip->trackEffects, &project_.tracks[2]->effects);
     }
     EXPECT_TRUE(project_.modified);
     EXPECT_TRUE(commands_.isEnabled(kSave));

@@ -336,7 +336,7 @@ TEST_F(TransportThreads, AnInputThatFailsEndsTheRecordingWithTheTakeItDelivered)
     EXPECT_FALSE(commands_.player().isOpen());
     ASSERT_EQ(prompts_.shown.size(), 1u);
     EXPECT_EQ(prompts_.shown[0].text,
-              "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 1");
+              "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 1: Untitled Track");
     ASSERT_EQ(project_.clipCount(), 1);
     EXPECT_EQ(project_.clips[0]->start, 400);
     EXPECT_EQ(bytesOf(project_.clips[0]->audio), session_.raw16(soxTrim(input, "second.wav", 0, 44100)));
@@ -400,7 +400,7 @@ TEST_F(TransportThreads, ADeviceThatFailsToOpenLateIsNamedAndPlaybackStarts) {
     commands_.record();
     EXPECT_TRUE(prompts_.shown.empty());
     drainUntil([&] { return !prompts_.shown.empty(); });
-    EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for recording.\n\nTrack 2");
+    EXPECT_EQ(prompts_.shown[0].text, "Cannot open sound device for recording.\n\nTrack 2: Untitled Track");
     EXPECT_FALSE(commands_.recording());
     EXPECT_TRUE(commands_.player().isOpen());
     playToTheEnd();

@@ -111,7 +111,8 @@ void Envelope::read(int32_t* buffer, int frames) {
 
 namespace {
 
-AudioSourcePtr modelClipStream(Clip clip, int left, int right, int32_t mixRate, int mixChannels) {
+AudioSourcePtr modelClipStream(Clip clip, int left, int right, const std::vector<EffectSlot>& effects, int32_t mixRate,
+                               int mixChannels) {
     std::stable_sort(clip.fadePoints.begin(), clip.fadePoints.end(),
                      [](const FadePoint& a, const FadePoint& b) { return a.time < b.time; });
     const int32_t rate = std::min(clip.audio.sampleRate, mixRate);
@@ -122,9 +123,8 @@ AudioSourcePtr modelClipStream(Clip clip, int left, int right, int32_t mixRate, 
     convertStream(audio, rate, channels);
     AudioSourcePtr s = makeSource<Envelope>(audio, clip.offset, clip.fadePoints, left, right);
     // The effect filters have their own model tests; here they are the trusted building blocks.
-    if (clip.trackEffects)
-        for (const EffectSlot& slot : *clip.trackEffects)
-            if (slot.enabled) s = EffectTransform(slot.params).apply(s);
+    for (const EffectSlot& slot : effects)
+        if (slot.enabled) s = EffectTransform(slot.params).apply(s);
     convertStream(s, mixRate, mixChannels);
     return s;
 }
@@ -153,16 +153,19 @@ std::vector<int32_t> renderProject(Project& project, int from, int frames, int b
         const int64_t start = static_cast<int64_t>(clip.start) * rate / 1000;
         starts.push_back(start);
         int left = 0, right = 0;
+        static const std::vector<EffectSlot> kNoEffects;
+        const std::vector<EffectSlot>* effects = &kNoEffects;  // a clip on no track has none
         if (clip.trackNumber < project.tracks.size()) {
             const Track& t = *project.tracks[clip.trackNumber];
             const bool muted = t.mute || (solo && !t.solo);
             if (muted || (t.levelLeft == -127 && t.levelRight == -127)) continue;
             left = t.levelLeft;
             right = t.levelRight;
+            effects = &t.effects;
         }
         const int64_t lengthFrames = static_cast<int64_t>(clipLength(clip)) * rate / 1000;
         if (start < from && lengthFrames <= from - start) continue;  // over before the seek point
-        schedule.push_back({start, modelClipStream(clip, left, right, rate, channels)});
+        schedule.push_back({start, modelClipStream(clip, left, right, *effects, rate, channels)});
         if (start < from) {
             schedule.back().stream->seek(static_cast<int>(from - start));
             schedule.back().started = true;

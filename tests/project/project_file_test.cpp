@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "devices/sound_devices.h"
 #include "project/effect_slot.h"
 #include "project/parameter_bag.h"
 #include "mix/project_mix.h"
@@ -182,7 +183,9 @@ TEST_F(ProjectFile, SmallProjectIsExactBytesAndReadsBackEveryStoredField) {
     EXPECT_EQ(t.recordLevel, -10);
     EXPECT_EQ(t.recordDeviceName, "[Default Sound In]");
     EXPECT_EQ(t.savedInputChannel, 2);
-    EXPECT_EQ(t.recordInput.inputChannel, 0);
+    // The device is found again by its name, with the line it recorded from.
+    EXPECT_EQ(t.recordInput.deviceNumber, findInputDevice("[Default Sound In]"));
+    EXPECT_EQ(t.recordInput.inputChannel, 2);
     EXPECT_EQ(t.number, 7);
     ASSERT_EQ(t.effects.size(), 1u);
     EXPECT_EQ(t.effects[0].params.get("V"), "a&b=c d");
@@ -198,7 +201,6 @@ TEST_F(ProjectFile, SmallProjectIsExactBytesAndReadsBackEveryStoredField) {
     EXPECT_EQ(c.start, 1500);
     EXPECT_EQ(c.offset, 20);
     EXPECT_EQ(c.fadePoints, (std::vector<FadePoint>{{FadePoint::kVolume, 100, -127, 0}}));
-    EXPECT_EQ(c.trackEffects, &t.effects);
     EXPECT_EQ(c.audio.sampleRate, 8000);
     EXPECT_EQ(c.audio.channels, 2);
     ASSERT_EQ(c.audio.segments.size(), 1u);

@@ -55,7 +55,6 @@ TEST(Project, InsertClipKeepsStartOrderAndPutsTiesAfter) {
     p.insertClip(clipAt("b2", 1000), 1);
     p.insertClip(clipAt("c", 5000, 44100, 44100 * 3), 0);
     EXPECT_EQ(clipNames(p), (std::vector<std::string>{"a", "b", "b2", "c"}));
-    EXPECT_EQ(p.clips[2]->trackEffects, &p.tracks[1]->effects);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"track+", "track+", "clip+b", "clip+a", "clip+b2(muted)",
                                                          "length 13000", "clip+c"}));
     EXPECT_EQ(p.tracks[0]->name, kUntitledTrack);
@@ -84,7 +83,6 @@ TEST(Project, RemovingATrackRemovesItsClipsAndRenumbersTheRest) {
     EXPECT_EQ(p.clips[0]->name, "t1");
     EXPECT_EQ(p.clips[0]->trackNumber, 0);
     EXPECT_EQ(p.clips[1]->trackNumber, 1);
-    EXPECT_EQ(p.clips[1]->trackEffects, &p.tracks[1]->effects);
     EXPECT_EQ(p.trackCount(), 2);
 }
 

@@ -87,7 +87,6 @@ TEST_F(UndoHistoryTest, UndoAndRedoOfALoadAndOfADeletion) {
     history.redo();
     ASSERT_EQ(clipNames(), (std::vector<std::string>{"loaded"}));
     EXPECT_EQ(samplesOf(project_.clips[0]->audio), (std::vector<int32_t>{7, 7, 7}));
-    EXPECT_EQ(project_.clips[0]->trackEffects, &project_.tracks[0]->effects);
 
     history.takeSnapshot();  // before deleting
     project_.removeClip(*project_.clips[0]);
@@ -138,11 +137,10 @@ TEST_F(UndoHistoryTest, UndoingATrackDeletionBringsBackItsClipsAndAnEmptyTrack) 
     history.undo();
     ASSERT_EQ(project_.trackCount(), 3);
     EXPECT_EQ(project_.tracks[1]->name, "C");  // settings stay with the track now at that position
-    EXPECT_TRUE(project_.tracks[2]->name.empty());
+    EXPECT_EQ(project_.tracks[2]->name, kUntitledTrack);
     ASSERT_EQ(clipNames(), (std::vector<std::string>{"on A", "on B", "on C"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(project_.clips[i]->trackNumber, i);
-        EXPECT_EQ(project_.clips[i]->trackEffects, &project_.tracks[i]->effects);
         EXPECT_EQ(samplesOf(project_.clips[i]->audio), (std::vector<int32_t>(3, i + 1)));
     }
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "commands/command_ids.h"
 #include "ui/controls/button_hover.h"
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
@@ -31,9 +32,9 @@ struct ButtonFace {
 constexpr ButtonFace kButtons[] = {
     {114, "GoToStartBitmap", "Go To Start (Home)", false},
     {115, "RewindBitmap", "Rewind (hold F7 or Left)", true},
-    {111, "PlayBitmap", "Play (F9)", false},
-    {112, "ScrubBitmap", "Scrub (Space)", false},
-    {113, "StopBitmap", "Stop (Esc)", false},
+    {control::kPlayButton, "PlayBitmap", "Play (F9)", false},
+    {control::kScrubButton, "ScrubBitmap", "Scrub (Space)", false},
+    {control::kStopButton, "StopBitmap", "Stop (Esc)", false},
     {116, "FastForwardBitmap", "Fast Forward (hold F8 or Right)", true},
     {117, "GoToEndBitmap", "Go To End (End)", false},
     {118, "RecordBitmap", "Record (F5)", false},
@@ -72,7 +73,7 @@ ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kButtonRowGap);
-    rows->addWidget(makeButtonRow({114, 115, 111, 112, 113, 116, 117, 118}), 0, Qt::AlignLeft);
+    rows->addWidget(makeButtonRow({114, 115, control::kPlayButton, control::kScrubButton, control::kStopButton, 116, 117, 118}), 0, Qt::AlignLeft);
     rows->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 0, Qt::AlignLeft);
     blocks_ = {buttons, makeDisplays(), makeLevels()};
     setFixedHeight(placedHeight(blockPlaces(sizeHint().width(), 1)));
@@ -184,7 +185,7 @@ QWidget* ControlPanel::makeDisplays() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(1);
-    QLabel* position = makeDisplay(109, box);
+    QLabel* position = makeDisplay(control::kPositionDisplay, box);
     QFont big = position->font();
     big.setPixelSize(20);
     big.setBold(true);
@@ -195,7 +196,10 @@ QWidget* ControlPanel::makeDisplays() {
         int id;
         const char* caption;
         int row, column;
-    } displays[] = {{106, "Start", 0, 1}, {108, "Sel Length", 1, 1}, {107, "End", 0, 3}, {130, "File Length", 1, 3}};
+    } displays[] = {{control::kSelectionStartDisplay, "Start", 0, 1},
+                    {control::kSelectionLengthDisplay, "Sel Length", 1, 1},
+                    {control::kSelectionEndDisplay, "End", 0, 3},
+                    {control::kFileLengthDisplay, "File Length", 1, 3}};
     for (const auto& d : displays) {
         grid->addWidget(new QLabel(d.caption, box), d.row, d.column, Qt::AlignRight);
         grid->addWidget(makeDisplay(d.id, box), d.row, d.column + 1);

@@ -207,12 +207,18 @@ void MainWindow::buildToolBar() {
         QAction* action = toolBar_->addAction(resourceIcon(toolBitmap(tool.command)), QString::fromUtf8(tool.caption));
         action->setToolTip(QString::fromUtf8(*tool.tip ? tool.tip : tool.caption));
         action->setObjectName(QStringLiteral("tool%1").arg(tool.command));
+        action->setData(tool.command);
         const int command = tool.command;
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
     }
-    connect(toolBar_, &QToolBar::visibilityChanged, this, [this] {
-        for (QAction* action : toolBar_->actions()) action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
-    });
+    connect(toolBar_, &QToolBar::visibilityChanged, this, &MainWindow::enableToolButtons);
+}
+
+// The settings the enabling rules read are read once for all the buttons.
+void MainWindow::enableToolButtons() {
+    const MenuContext context = commands_->menuContext(MenuKind::MenuBar);
+    for (QAction* action : toolBar_->actions())
+        action->setEnabled(commands_->itemState(action->data().toInt(), context).enabled);
 }
 
 void MainWindow::connectTimeline() {
@@ -259,8 +265,7 @@ void MainWindow::panelButton(int id, int code) {
 void MainWindow::runCommand(int command) {
     queue_.run([this, command] {
         commands_->execute(command);
-        for (QAction* action : toolBar_->actions())
-            action->setEnabled(commands_->isEnabled(action->objectName().mid(4).toInt()));
+        enableToolButtons();
     });
 }
 
@@ -382,11 +387,11 @@ void MainWindow::showDisplays(const WindowDisplays& displays) {
     setWindowTitle(QString::fromStdString(displays.title));
     trackCountPart_->setText(QString::fromStdString(displays.trackCount));
     clipCountPart_->setText(QString::fromStdString(displays.clipCount));
-    const std::pair<int, const std::string&> texts[] = {{109, displays.position},
-                                                         {106, displays.selectionStart},
-                                                         {107, displays.selectionEnd},
-                                                         {108, displays.selectionLength},
-                                                         {130, displays.fileLength}};
+    const std::pair<int, const std::string&> texts[] = {{control::kPositionDisplay, displays.position},
+                                                         {control::kSelectionStartDisplay, displays.selectionStart},
+                                                         {control::kSelectionEndDisplay, displays.selectionEnd},
+                                                         {control::kSelectionLengthDisplay, displays.selectionLength},
+                                                         {control::kFileLengthDisplay, displays.fileLength}};
     for (const auto& [id, text] : texts) panel_->display(id)->setText(QString::fromStdString(text));
     clipManager_->refill();
     const ScrollBarState time = timeline_->horizontalBar();
@@ -419,11 +424,11 @@ bool MainWindow::loadCdTrack(ClipAudio& audio, std::string& name) {
 }
 
 void MainWindow::showTransport(bool playPressed, bool scrubPressed, bool playing) {
-    IconButton* play = panel_->button(111);
+    IconButton* play = panel_->button(control::kPlayButton);
     play->setPressedLook(playPressed);
     play->setIcon(resourceIcon(playing ? QStringLiteral("bitmaps/7") : QStringLiteral("bitmaps/PlayBitmap")));
-    panel_->button(112)->setPressedLook(scrubPressed);
-    if (playing) panel_->button(113)->setIcon(resourceIcon(QStringLiteral("bitmaps/StopBitmap")));
+    panel_->button(control::kScrubButton)->setPressedLook(scrubPressed);
+    if (playing) panel_->button(control::kStopButton)->setIcon(resourceIcon(QStringLiteral("bitmaps/StopBitmap")));
 }
 
 void MainWindow::showLevels(const Levels& levels) { panel_->meter()->setLevels(levelBytes(levels)); }

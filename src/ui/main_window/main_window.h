@@ -91,6 +91,7 @@ private:
     QMenu* buildMenu(const Menu& menu, MenuKind kind, QWidget* parent);
     void prepareMenu(QMenu* menu, MenuKind kind);
     void buildToolBar();
+    void enableToolButtons();
     QWidget* buildCentralArea();
     void connectTimeline();
     void connectPanel();

@@ -141,7 +141,7 @@ void ClipManager::rowChosen() {
     if (!item) return;
     const int id = item->data(kClipColumn, kWindowIdRole).toInt();
     for (ClipWindow* window : timeline_.clipWindows())
-        if (controlIdOf(window) == id) return timeline_.selectClipWindow(window, false);
+        if (controlIdOf(window) == id) return timeline_.selectClip(&window->clip(), false);
 }
 
 // The header's arrow points down while the rows ascend, up while they descend.

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -11,11 +10,13 @@
 #include "shell/product.h"
 #include "shell/prompts.h"
 #include "shell/settings_store.h"
+#include "shell/warning_question.h"
 #include "ui/controls/icon_button.h"
 #include "ui/dialogs/fade_point_dialog.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/resource_images.h"
-#include "ui/timeline/mix_window.h"
+#include "ui/timeline/clip_caption.h"
+#include "ui/timeline/clip_host.h"
 
 namespace sondel::ui {
 
@@ -30,16 +31,11 @@ constexpr int kCloseId = 400, kReloadId = 401, kLockId = 402;
 
 const QColor kActiveFrame(54, 110, 178);
 const QColor kInactiveFrame(150, 158, 170);
-const QColor kActiveCaptionTop(78, 140, 214), kActiveCaptionBottom(42, 96, 168);
-const QColor kInactiveCaptionTop(206, 212, 222), kInactiveCaptionBottom(172, 180, 192);
-const QColor kInactiveCaptionText(24, 24, 24);
 const QColor kBackground(196, 212, 238);
 const QColor kWave(63, 130, 217);
 const QColor kMutedBackground(134, 134, 134);
 const QColor kMutedWave(200, 200, 200);
 const QColor kSelectedEnvelope(255, 255, 17);
-constexpr int kCaptionFontPixels = 13;
-constexpr int kIconSize = kClipCaptionHeight - 4;
 constexpr int kHandle = 8;
 constexpr int kPunchBase = 8;
 constexpr int kPunchHeight = 10;
@@ -66,35 +62,12 @@ IconButton* makeButton(QWidget* parent, int id, const QString& icon, const QStri
 
 void place(QWidget* w, const Placement& p) { w->setGeometry(p.x, p.y, p.width, p.height); }
 
-// A column of the caption bar's gradient, active or inactive, made once and tiled across.
-const QPixmap& captionFace(bool active) {
-    static const auto make = [](const QColor& top, const QColor& bottom) {
-        QPixmap face(1, kClipCaptionHeight);
-        QPainter painter(&face);
-        QLinearGradient gradient(0, 0, 0, kClipCaptionHeight);
-        gradient.setColorAt(0, top);
-        gradient.setColorAt(1, bottom);
-        painter.fillRect(face.rect(), gradient);
-        return face;
-    };
-    static const QPixmap activeFace = make(kActiveCaptionTop, kActiveCaptionBottom);
-    static const QPixmap inactiveFace = make(kInactiveCaptionTop, kInactiveCaptionBottom);
-    return active ? activeFace : inactiveFace;
-}
-
-// The clip icon at caption size, drawn once for all clip windows.
-const QPixmap& clipIcon() {
-    static const QPixmap icon = resourceIcon(QStringLiteral("icons/18")).pixmap(kIconSize, kIconSize);
-    return icon;
-}
-
 }  // namespace
 
-ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
-    : CustomWindow(&mixWindow),
-      TimeView(),
+ClipWindow::ClipWindow(Clip& clip, ClipHost& host, QWidget* parent)
+    : CustomWindow(parent),
       clip_(clip),
-      mixWindow_(mixWindow),
+      host_(host),
       closeButton_(makeButton(this, kCloseId, QStringLiteral("icons/103"), QStringLiteral("Close"))),
       lockButton_(makeButton(this, kLockId, QStringLiteral("icons/17"), QStringLiteral("Lock/ Unlock this clip"))),
       reloadButton_(makeButton(this, kReloadId, QStringLiteral("icons/9"),
@@ -103,8 +76,8 @@ ClipWindow::ClipWindow(Clip& clip, MixWindow& mixWindow)
     setAccessibleName(QString::fromStdString(clip_.name));
     lockButton_->setIcon(resourceIcon(clip_.locked ? QStringLiteral("icons/10") : QStringLiteral("icons/17")));
     lockButton_->setPressedLook(clip_.locked);
-    connect(closeButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.deleteClipRequest(&clip_); });
-    connect(reloadButton_, &QPushButton::clicked, this, [this] { emit mixWindow_.reloadClipRequest(&clip_); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { host_.deleteClip(clip_); });
+    connect(reloadButton_, &QPushButton::clicked, this, [this] { host_.reloadClip(clip_); });
     connect(lockButton_, &QPushButton::clicked, this, &ClipWindow::toggleLock);
 }
 
@@ -138,7 +111,7 @@ void ClipWindow::toggleLock() {
     clip_.locked = !clip_.locked;
     refreshLockButton();
     setTipAndName(lockButton_, clip_.locked ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
-    emit mixWindow_.projectChanged(Change::ClipLocked);
+    host_.clipChanged(Change::ClipLocked);
 }
 
 void ClipWindow::refreshLockButton() {
@@ -176,7 +149,12 @@ int32_t ClipWindow::timeToX(int32_t ms) const {
 int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x, hiddenLeft_); }
 
 EnvelopeFrame ClipWindow::envelopeFrame() const {
-    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), mixWindow_.panEnvelope(), hiddenLeft_};
+    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), host_.panEnvelope(), hiddenLeft_};
+}
+
+void ClipWindow::repaintMarks(const TimeMarks& before, const TimeMarks& after) {
+    ui::repaintMarks(before, after, [this](int32_t ms) { return timeToX(ms); },
+                     [this](int32_t from, int32_t to) { repaintColumns(from, to); });
 }
 
 void ClipWindow::repaintColumns(int32_t from, int32_t to) {
@@ -220,7 +198,7 @@ void ClipWindow::paint(QPainter& painter, const QRect& rect) {
     paintWave(painter, rect);
     paintEnvelope(painter);
     paintDottedLine(painter, timeToX(cursorMs()), clipColor(clip_, "Cursor"));
-    if (trimLeft_ || trimRight_) paintDottedLine(painter, trimX_, Qt::white);
+    if (gesture_ == Gesture::TrimLeft || gesture_ == Gesture::TrimRight) paintDottedLine(painter, trimX_, Qt::white);
     if (clip_.punchInSet) paintPunchMark(painter, clip_.punchIn);
     if (clip_.punchOutSet) paintPunchMark(painter, clip_.punchOut);
     if (multiSelected_) paintHandles(painter);
@@ -232,31 +210,10 @@ void ClipWindow::paintFrameAndCaption(QPainter& painter) {
     painter.fillRect(shownX(0), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(shownX(wholeWidth() - kClipBorder), kCaptionHeight, kClipBorder, h - kCaptionHeight, frame);
     painter.fillRect(0, h - kClipBorder, w, kClipBorder, frame);
-    if (captionCache_.size() != QSize(w, kCaptionHeight) || captionSelected_ != selected_ || captionName_ != clip_.name ||
-        captionHidden_ != hiddenLeft_) {
-        captionCache_ = QPixmap(w, kCaptionHeight);
-        QPainter caption(&captionCache_);
-        paintCaption(caption);
-        captionSelected_ = selected_;
-        captionName_ = clip_.name;
-        setAccessibleName(QString::fromStdString(clip_.name));
-        captionHidden_ = hiddenLeft_;
-    }
-    painter.drawPixmap(0, 0, captionCache_);
-}
-
-// The caption bar's gradient, the clip icon and the name, made once per size, look and name.
-void ClipWindow::paintCaption(QPainter& painter) const {
-    painter.drawTiledPixmap(0, 0, width(), kCaptionHeight, captionFace(selected_));
-    const int left = shownX(0), right = shownX(wholeWidth());
-    if (!clipIcon().isNull()) painter.drawPixmap(left + 2, 2, kIconSize, kIconSize, clipIcon());
-    QFont font = this->font();
-    font.setPixelSize(kCaptionFontPixels);
-    font.setWeight(QFont::ExtraBold);
-    painter.setFont(font);
-    painter.setPen(selected_ ? QColor(Qt::white) : kInactiveCaptionText);
-    painter.drawText(QRect(left + kClipNameLeft, 2, right - 8 - kClipNameLeft - left, kCaptionHeight - 2), Qt::TextWordWrap,
-                     QString::fromStdString(clip_.name));
+    // A screen reader reads the clip by its name, which the caption shows.
+    const QString name = QString::fromStdString(clip_.name);
+    if (accessibleName() != name) setAccessibleName(name);
+    painter.drawPixmap(0, 0, caption_.picture({w, selected_, shownX(0), shownX(wholeWidth()), clip_.name}, font()));
 }
 
 // Columns first..last of the wave area: the background and each column's wave around the centre line,
@@ -357,10 +314,10 @@ void ClipWindow::paintHandles(QPainter& painter) {
 // --- mouse ---
 
 bool ClipWindow::forwardedToTimeline(QMouseEvent* event) {
-    if (!mixWindow_.movingClip()) return false;
+    if (!host_.movingClip()) return false;
     QMouseEvent forwarded(event->type(), mapToParent(event->position()), event->scenePosition(),
                           event->globalPosition(), event->button(), event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(&mixWindow_, &forwarded);
+    QCoreApplication::sendEvent(parentWidget(), &forwarded);
     return true;
 }
 
@@ -381,39 +338,94 @@ void ClipWindow::mouseReleaseEvent(QMouseEvent* event) {
     CustomWindow::mouseReleaseEvent(event);
 }
 
-void ClipWindow::mouseMove(int x, int y) {
-    if (draggingPoint_) return dragPoint(x, y);
-    const bool onlyLeft = buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier;
-    if (onlyLeft && moving_ && 1 <= y && y < kCaptionHeight - 1) return dragCaption(x);
-    if (trimLeft_ || trimRight_) return moveTrimLine(x);
-    if (selecting_) {
-        if (y > kCaptionHeight) return extendSelection(x);
+// A press picks the gesture the held button makes: Shift or Ctrl groups the clip; the caption of a clip
+// not yet selected selects it and may move it; else what the mouse is over decides.
+void ClipWindow::leftDown(int x, int y) {
+    lockShown_ = false;
+    gesture_ = Gesture::None;
+    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        setMultiSelected(true);
+        host_.groupSelectedClip();
         return;
     }
+    if (!selected_ && 1 <= y && y < kCaptionHeight) {
+        gesture_ = Gesture::Move;
+        return host_.selectClipWindow(this, true);
+    }
     updateHover(x, y);
+    switch (hover_) {
+    case Hover::Caption:
+        gesture_ = Gesture::Move;
+        return;
+    case Hover::Edge:
+        gesture_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left ? Gesture::TrimLeft : Gesture::TrimRight;
+        trimX_ = x;
+        return;
+    case Hover::Point:
+        host_.selectClipWindow(this, true);
+        gesture_ = Gesture::DragPoint;
+        return;
+    case Hover::None:
+        return beginSelection(x, y);
+    }
+}
+
+void ClipWindow::mouseMove(int x, int y) {
+    switch (gesture_) {
+    case Gesture::DragPoint:
+        return dragPoint(x, y);
+    case Gesture::Move:
+        // The caption dragged with the left button alone hands the move to the timeline.
+        if (buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier && 1 <= y && y < kCaptionHeight - 1)
+            return dragCaption(x);
+        return updateHover(x, y);
+    case Gesture::TrimLeft:
+    case Gesture::TrimRight:
+        return moveTrimLine(x);
+    case Gesture::Select:
+        if (y > kCaptionHeight) extendSelection(x);
+        return;
+    case Gesture::None:
+        return updateHover(x, y);
+    }
+}
+
+void ClipWindow::leftUp(int x, int) {
+    const Gesture ended = gesture_;
+    gesture_ = Gesture::None;
+    grabRatio_ = 0;
+    switch (ended) {
+    case Gesture::DragPoint:
+        return endPointDrag();
+    case Gesture::TrimLeft:
+    case Gesture::TrimRight:
+        return finishTrim(ended == Gesture::TrimLeft ? ClipEdge::Left : ClipEdge::Right, x);
+    case Gesture::Select:
+        return endSelection(x);
+    case Gesture::Move:
+    case Gesture::None:
+        return;
+    }
 }
 
 // The tooltip goes with the mouse; the point stays the hovered one for the menu opened over it.
 void ClipWindow::mouseLeave() {
-    if (hoverPoint_ && !draggingPoint_) mixWindow_.hideTip();
+    if (hover_ == Hover::Point && gesture_ != Gesture::DragPoint) host_.hideTip();
 }
 
 void ClipWindow::updateHover(int x, int y) {
     if (0 <= y && y <= kCaptionHeight) {
         clearPointHover();
-        hoverEdge_ = false;
-        hoverCaption_ = true;
+        hover_ = Hover::Caption;
         setCursor(Qt::SizeAllCursor);
         return;
     }
-    hoverCaption_ = false;
     if (edgeAt(x + hiddenLeft_, wholeWidth()) != ClipEdge::None) {
         clearPointHover();
-        hoverEdge_ = true;
+        hover_ = Hover::Edge;
         setCursor(Qt::SizeHorCursor);
         return;
     }
-    hoverEdge_ = false;
     const int hit = pointAt(envelopeFrame(), clip_.fadePoints, x, y);
     if (hit < 0) {
         clearPointHover();
@@ -421,112 +433,65 @@ void ClipWindow::updateHover(int x, int y) {
         return;
     }
     hoverPointIndex_ = hit;
-    if (hoverPoint_) return;
-    hoverPoint_ = true;
-    showPointTip(pointValue(envelopeFrame(), clip_.fadePoints[static_cast<size_t>(hit)]), QPoint(x, y));
+    if (hover_ == Hover::Point) return;
+    hover_ = Hover::Point;
+    host_.showPointTip(*this, pointValue(envelopeFrame(), clip_.fadePoints[static_cast<size_t>(hit)]), QPoint(x, y));
     setCursor(Qt::PointingHandCursor);
 }
 
 void ClipWindow::clearPointHover() {
-    if (hoverPoint_) mixWindow_.hideTip();
-    hoverPoint_ = false;
+    if (hover_ == Hover::Point) host_.hideTip();
+    hover_ = Hover::None;
     hoverPointIndex_ = -1;
-}
-
-void ClipWindow::showPointTip(int value, QPoint at) {
-    if (mixWindow_.panEnvelope())
-        mixWindow_.showPanTip(*this, value, at);
-    else
-        mixWindow_.showVolumeTip(*this, value, at);
 }
 
 void ClipWindow::dragCaption(int x) {
     if (clip_.locked) {
-        if (!lockShown_) mixWindow_.showMessage(kLockedMessage, kProductName);
+        if (!lockShown_) host_.showMessage(kLockedMessage, kProductName);
         lockShown_ = true;
         return;
     }
     grabRatio_ = width() > 0 ? static_cast<double>(x) / width() : 0;
-    mixWindow_.startClipMove();
-}
-
-void ClipWindow::leftDown(int x, int y) {
-    lockShown_ = false;
-    if (modifiers_ & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        setMultiSelected(true);
-        mixWindow_.groupSelectedClip();
-        return;
-    }
-    if (!selected_ && 1 <= y && y < kCaptionHeight) {
-        moving_ = true;  // a drag that goes on from here moves the clip
-        return mixWindow_.selectClipWindow(this, true);
-    }
-    updateHover(x, y);
-    if (hoverCaption_) {
-        moving_ = true;
-    } else if (hoverEdge_) {
-        trimLeft_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left;
-        trimRight_ = !trimLeft_;
-        trimX_ = x;
-    } else if (hoverPoint_) {
-        mixWindow_.selectClipWindow(this, true);
-        draggingPoint_ = true;
-    } else {
-        beginSelection(x, y);
-    }
+    host_.startClipMove();
 }
 
 void ClipWindow::beginSelection(int x, int y) {
     anchor_ = xToTime(x);
-    setCursorMs(anchor_);
-    setSelectionStartMs(anchor_);
-    setSelectionEndMs(anchor_);
-    selecting_ = true;
+    host_.beginSelectionAt(anchor_);
+    gesture_ = Gesture::Select;
     const EnvelopeFrame frame = envelopeFrame();
     if (!onEnvelopeLine(frame, clip_.fadePoints, x, y)) return;
     addEnvelopePoint(frame, clip_.fadePoints, x, y);
     update();
-    emit mixWindow_.projectChanged(Change::FadePointAdded);
+    host_.clipChanged(Change::FadePointAdded);
 }
 
 void ClipWindow::extendSelection(int x) {
     const int32_t t = xToTime(x);
     if (anchor_ < t)
-        setSelectionEndMs(t);
+        host_.setSelectionEverywhere(selectionStartMs(), t);
     else
-        setSelectionStartMs(t);
-    mixWindow_.setSelectionEverywhere(selectionStartMs(), selectionEndMs());
-}
-
-void ClipWindow::leftUp(int x, int) {
-    grabRatio_ = 0;
-    moving_ = false;
-    hoverCaption_ = false;
-    if (draggingPoint_) return endPointDrag();
-    if (trimLeft_ || trimRight_) return finishTrim(x);
-    if (selecting_) return endSelection(x);
+        host_.setSelectionEverywhere(t, selectionEndMs());
 }
 
 void ClipWindow::endSelection(int x) {
     const int32_t t = xToTime(x);
-    setSelectionStartMs(std::min(anchor_, t));
-    setSelectionEndMs(std::max(anchor_, t));
-    selecting_ = false;
-    setCursorMs(t);
-    mixWindow_.setCursorTime(t);
+    if (selectionStartMs() != std::min(anchor_, t) || selectionEndMs() != std::max(anchor_, t))
+        host_.setSelectionEverywhere(std::min(anchor_, t), std::max(anchor_, t));
+    host_.setCursorTime(t);
 }
 
 void ClipWindow::contextMenuEvent(QContextMenuEvent* event) {
-    mixWindow_.selectClipWindow(this, true);
+    host_.selectClipWindow(this, true);
     contextPoint_ = event->globalPos();
-    mixWindow_.requestClipContextMenu(mapToParent(event->pos()), event->globalPos());
+    host_.requestClipContextMenu(mapToParent(event->pos()), event->globalPos());
 }
 
 // --- fade points ---
 
 void ClipWindow::dragPoint(int x, int y) {
     const DragStep step = dragEnvelopePoint(envelopeFrame(), clip_.fadePoints, hoverPointIndex_, x, y);
-    showPointTip(step.value, QPoint(step.x, step.y));
+    host_.showPointTip(*this, step.value, QPoint(step.x, step.y));
     if (step.index >= 0) hoverPointIndex_ = step.index;
     const int left = step.bounds.lower - kDragMarginLeft, right = step.bounds.upper + kDragMarginRight;
     update(QRect(left, kCaptionHeight, right - left + 1, waveAreaOf(height()).height + kDragExtraHeight + 1));
@@ -534,9 +499,9 @@ void ClipWindow::dragPoint(int x, int y) {
 
 void ClipWindow::endPointDrag() {
     hoverPointIndex_ = -1;
-    hoverPoint_ = false;
-    draggingPoint_ = false;
-    mixWindow_.pointDragEnd();
+    hover_ = Hover::None;
+    host_.hideTip();
+    host_.clipChanged(Change::FadePointMoved);
 }
 
 bool ClipWindow::addPointAtContextPoint() {
@@ -548,7 +513,7 @@ bool ClipWindow::addPointAtContextPoint() {
 }
 
 bool ClipWindow::deleteHoveredPoint() {
-    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
     clip_.fadePoints.erase(clip_.fadePoints.begin() + hoverPointIndex_);
     sortFadePoints(clip_.fadePoints);
     clearPointHover();
@@ -557,7 +522,7 @@ bool ClipWindow::deleteHoveredPoint() {
 }
 
 bool ClipWindow::editHoveredPoint() {
-    if (!hoverPoint_ || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
     FadePoint& point = clip_.fadePoints[static_cast<size_t>(hoverPointIndex_)];
     const FadePoint before = point;
     // The tooltip holds the value before the edit: it goes, and the next hover shows the point anew.
@@ -577,19 +542,12 @@ void ClipWindow::moveTrimLine(int x) {
 }
 
 bool ClipWindow::trimConfirmed() {
-    if (!SettingsStore::getBool(settings::kSection, settings::kWarnTrimClip, true)) return true;
-    Prompts* prompts = mixWindow_.prompts();
-    if (!prompts) return true;
-    bool doNotShow = false;
-    const bool yes = prompts->askWithCheck(kTrimQuestion, kTrimTitle, kTrimCheck, doNotShow);
-    SettingsStore::setBool(settings::kSection, settings::kWarnTrimClip, !doNotShow);
-    return yes;
+    Prompts* prompts = host_.prompts();
+    return !prompts || confirmWarning(*prompts, {settings::kWarnTrimClip, kTrimQuestion, kTrimTitle, kTrimCheck});
 }
 
-void ClipWindow::finishTrim(int x) {
-    const ClipEdge edge = trimLeft_ ? ClipEdge::Left : ClipEdge::Right;
-    hoverEdge_ = false;
-    trimLeft_ = trimRight_ = false;
+void ClipWindow::finishTrim(ClipEdge edge, int x) {
+    hover_ = Hover::None;
     repaintColumns(trimX_ - kTrimMargin, trimX_ + kTrimMargin);
     if (!trimApplies(x + hiddenLeft_, wholeWidth()) || !trimConfirmed()) return;
     const std::optional<FrameRange> cut = trimRange(clip_, edge, xToTime(trimX_) - clip_.start);
@@ -598,8 +556,7 @@ void ClipWindow::finishTrim(int x) {
     sortFadePoints(clip_.fadePoints);
     dropPeaks();
     update();
-    QMetaObject::invokeMethod(&mixWindow_, [w = &mixWindow_] { w->relayout(true); }, Qt::QueuedConnection);
-    emit mixWindow_.projectChanged(Change::ClipTrimmed);
+    host_.clipChanged(Change::ClipTrimmed);
 }
 
 }  // namespace sondel::ui

@@ -11,7 +11,9 @@
 
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
+#include "ui/timeline/clip_caption.h"
 #include "ui/timeline/clip_geometry.h"
+#include "ui/timeline/clip_host.h"
 #include "ui/timeline/clip_peaks.h"
 #include "ui/timeline/envelope_geometry.h"
 #include "ui/timeline/time_view.h"
@@ -19,14 +21,13 @@
 namespace sondel::ui {
 
 class IconButton;
-class MixWindow;
 
-class ClipWindow : public CustomWindow, public TimeView {
+class ClipWindow : public CustomWindow {
     Q_OBJECT
 public:
     static constexpr int kCaptionHeight = kClipCaptionHeight;
 
-    ClipWindow(Clip& clip, MixWindow& mixWindow);
+    ClipWindow(Clip& clip, ClipHost& host, QWidget* parent);
 
     Clip& clip() const { return clip_; }
 
@@ -69,9 +70,16 @@ public:
     QSize waveCacheSize() const { return waveCache_.size(); }
     EnvelopeFrame envelopeFrame() const;
 
+    // The timeline's marks as this window draws them.
+    int32_t cursorMs() const { return host_.marks().cursor; }
+    int32_t selectionStartMs() const { return host_.marks().selectionStart; }
+    int32_t selectionEndMs() const { return host_.marks().selectionEnd; }
+    // Repaints the columns of this window that the move of the marks touches.
+    void repaintMarks(const TimeMarks& before, const TimeMarks& after);
+
 protected:
-    int32_t timeToX(int32_t ms) const override;
-    void repaintColumns(int32_t from, int32_t to) override;
+    int32_t timeToX(int32_t ms) const;
+    void repaintColumns(int32_t from, int32_t to);
     int32_t xToTime(int x) const;
 
     void paint(QPainter& painter, const QRect& rect) override;
@@ -94,14 +102,13 @@ private:
     // The hover tests of a move that is not part of a gesture: caption, edge, fade point.
     void updateHover(int x, int y);
     void clearPointHover();
-    void showPointTip(int value, QPoint at);
     void extendSelection(int x);
     void beginSelection(int x, int y);
     void endSelection(int x);
     void dragPoint(int x, int y);
     void endPointDrag();
     void moveTrimLine(int x);
-    void finishTrim(int x);
+    void finishTrim(ClipEdge edge, int x);
     bool trimConfirmed();
     void dropPeaks();
     void refreshPeakCache(int first, int last);
@@ -110,7 +117,6 @@ private:
     int64_t wholeWidth() const { return pixelWidth_ + 2 * kClipBorder; }
 
     void paintFrameAndCaption(QPainter& painter);
-    void paintCaption(QPainter& painter) const;
     void paintWave(QPainter& painter, const QRect& rect);
     void paintWaveColumns(QPainter& painter, int first, int last, int shift, const QColor& background,
                           const QColor& wave) const;
@@ -120,7 +126,7 @@ private:
     void paintHandles(QPainter& painter);
 
     Clip& clip_;
-    MixWindow& mixWindow_;
+    ClipHost& host_;
     IconButton* closeButton_;
     IconButton* lockButton_;
     IconButton* reloadButton_;
@@ -136,24 +142,18 @@ private:
     int peakCacheFirst_ = kClipBorder;
     int64_t peakCacheColumns_ = 0;  // the width of the span the cached columns divide
     int64_t peakCacheHidden_ = 0;   // and the hiddenLeft they were made for
-    // Pictures of the caption bar and of the wave area (from x peakCacheFirst_), drawn again only when
+    // The caption bar, and a picture of the wave area (from x peakCacheFirst_), drawn again only when
     // what they show changed.
-    QPixmap captionCache_;
-    bool captionSelected_ = false;
-    int64_t captionHidden_ = 0;
-    std::string captionName_;
+    ClipCaption caption_;
     QPixmap waveCache_;
     bool waveCacheMuted_ = false;
     bool waveCacheStale_ = true;
+    // What the mouse is over while no button is held, and what the held left button does.
+    enum class Hover { None, Caption, Edge, Point };
+    enum class Gesture { None, Move, TrimLeft, TrimRight, DragPoint, Select };
+    Hover hover_ = Hover::None;
+    Gesture gesture_ = Gesture::None;
     int32_t anchor_ = 0;
-    bool hoverCaption_ = false;
-    bool hoverEdge_ = false;
-    bool hoverPoint_ = false;
-    bool moving_ = false;
-    bool draggingPoint_ = false;
-    bool trimLeft_ = false;
-    bool trimRight_ = false;
-    bool selecting_ = false;
     int trimX_ = 0;
     int hoverPointIndex_ = -1;
     QPoint contextPoint_;  // screen position of the last right click

@@ -50,24 +50,24 @@ MixWindow::MixWindow(QWidget* parent) : CustomWindow(parent) {
 }
 
 MixWindow::~MixWindow() {
-    if (project_ && project_->listener == this) project_->listener = nullptr;
+    if (project_ && project_->listener == &projectView_) project_->listener = nullptr;
 }
 
 // --- state shared with the clip windows ---
 
-void MixWindow::setCursor(int32_t ms) {
-    setCursorMs(ms);
-    for (ClipWindow* w : clipWindows_) w->setCursorMs(ms);
+void MixWindow::setMarks(const TimeMarks& marks) {
+    const TimeMarks before = marks_;
+    marks_ = marks;
+    repaintMarks(before, marks_, [this](int32_t ms) { return timeToX(ms); },
+                 [this](int32_t from, int32_t to) { repaintColumns(from, to); });
+    for (ClipWindow* w : clipWindows_) w->repaintMarks(before, marks_);
 }
 
-void MixWindow::setSelection(int32_t start, int32_t end) {
-    setSelectionStartMs(start);
-    setSelectionEndMs(end);
-    for (ClipWindow* w : clipWindows_) {
-        w->setSelectionStartMs(start);
-        w->setSelectionEndMs(end);
-    }
-}
+void MixWindow::setCursor(int32_t ms) { setMarks({ms, marks_.selectionStart, marks_.selectionEnd}); }
+
+void MixWindow::setSelection(int32_t start, int32_t end) { setMarks({marks_.cursor, start, end}); }
+
+void MixWindow::beginSelectionAt(int32_t ms) { setMarks({ms, ms, ms}); }
 
 void MixWindow::setSelectionEverywhere(int32_t start, int32_t end) {
     setSelection(start, end);
@@ -181,12 +181,9 @@ QString MixWindow::firstFreeId(int base) const {
         if (!findChild<QWidget*>(idName(id), Qt::FindDirectChildrenOnly)) return idName(id);
 }
 
-// A track that has a name already shows its stored values; a new one is named and shows the defaults.
 void MixWindow::addTrackHeader(Track& track) {
-    const bool stored = !track.name.empty();
     auto* header = new TrackHeader(track, project_, this);
     header->setObjectName(firstFreeId(kFirstHeaderId));
-    if (stored) header->refreshFromTrack();
     connectHeader(header);
     header->show();
     trackHeaders_.push_back(header);
@@ -218,22 +215,15 @@ void MixWindow::removeTrackHeader(int index) {
     relayout(false);
 }
 
-// The project renumbers the clips behind the removed track after telling us: place them once it has.
-void MixWindow::trackRemoved(int number) {
-    removeTrackHeader(number);
-    QMetaObject::invokeMethod(this, &MixWindow::placeClipWindows, Qt::QueuedConnection);
-}
+void MixWindow::ProjectView::trackRemoved(int number) { mix_.removeTrackHeader(number); }
 
 TrackHeader* MixWindow::trackHeaderAt(int index) const {
     return index >= 0 && index < trackCount() ? trackHeaders_[static_cast<size_t>(index)] : nullptr;
 }
 
 ClipWindow& MixWindow::addClipWindow(Clip& clip) {
-    auto* window = new ClipWindow(clip, *this);
+    auto* window = new ClipWindow(clip, *this, this);
     window->setObjectName(firstFreeId(kFirstClipId));
-    window->setCursorMs(cursorMs());
-    window->setSelectionStartMs(selectionStartMs());
-    window->setSelectionEndMs(selectionEndMs());
     stackBelowHeaders(*window);
     window->show();
     clipWindows_.push_back(window);
@@ -250,7 +240,7 @@ void MixWindow::stackBelowHeaders(ClipWindow& window) {
         window.stackUnder(trackHeaders_.front());
 }
 
-void MixWindow::clipInserted(Clip& clip, bool trackMuted) { addClipWindow(clip).setMutedTrack(trackMuted); }
+void MixWindow::ProjectView::clipInserted(Clip& clip, bool trackMuted) { mix_.addClipWindow(clip).setMutedTrack(trackMuted); }
 
 void MixWindow::removeClipWindow(const Clip& clip) {
     ClipWindow* window = findClipWindow(clip);
@@ -276,9 +266,9 @@ void MixWindow::destroyWindows() {
 }
 
 void MixWindow::rebuildWindows(Project& project) {
-    if (project_ && project_ != &project && project_->listener == this) project_->listener = nullptr;
+    if (project_ && project_ != &project && project_->listener == &projectView_) project_->listener = nullptr;
     project_ = &project;
-    project.listener = this;
+    project.listener = &projectView_;
     destroyWindows();
     for (const auto& track : project.tracks) addTrackHeader(*track);
     for (const auto& clip : project.clips) {
@@ -326,7 +316,7 @@ void MixWindow::placeClipWindow(ClipWindow& window) {
 // --- zoom and scrolling ---
 
 void MixWindow::zoom(ZoomCommand command) {
-    const ZoomInputs in{cursorMs(), selectionStartMs(), selectionEndMs(), lineHeight(window())};
+    const ZoomInputs in{marks_.cursor, marks_.selectionStart, marks_.selectionEnd, lineHeight(window())};
     const ZoomResult result = ui::zoom(geometry_, command, in);
     if (result.vertical) {
         relayout(false);
@@ -351,9 +341,9 @@ void MixWindow::refreshVerticalBar() {
 }
 
 void MixWindow::repaintCursorAndSelection() {
-    const int32_t cursorX = timeToX(cursorMs());
+    const int32_t cursorX = timeToX(marks_.cursor);
     repaintColumns(cursorX - 1, cursorX + 2);
-    repaintColumns(timeToX(selectionStartMs()) - 1, timeToX(selectionEndMs()) + 2);
+    repaintColumns(timeToX(marks_.selectionStart) - 1, timeToX(marks_.selectionEnd) + 2);
 }
 
 void MixWindow::horizontalScrolled(int position) {
@@ -386,11 +376,11 @@ void MixWindow::scrollToLastTrack() {
 void MixWindow::paint(QPainter& painter, const QRect& rect) {
     if (!isEnabled()) return painter.fillRect(rect, kDisabled);
     painter.fillRect(rect, kBackground);
-    const int32_t selFrom = timeToX(selectionStartMs()), selTo = timeToX(selectionEndMs());
+    const int32_t selFrom = timeToX(marks_.selectionStart), selTo = timeToX(marks_.selectionEnd);
     if (selTo > selFrom)
         painter.fillRect(QRect(selFrom, 0, selTo - selFrom, height()) & rect, palette().color(QPalette::Highlight));
     paintRows(painter, rect);
-    const int32_t cursorX = timeToX(cursorMs());
+    const int32_t cursorX = timeToX(marks_.cursor);
     if (cursorX >= kHeaderWidth && cursorX >= rect.left() && cursorX <= rect.right()) {
         QPen pen(kCursor);
         pen.setDashPattern({1, 1});
@@ -437,9 +427,9 @@ void MixWindow::mouseMove(int x, int y) {
     if (!selecting_) return;
     const int32_t t = xToTime(geometry_, x);
     if (anchor_ < t)
-        setSelection(selectionStartMs(), t);
+        setSelection(marks_.selectionStart, t);
     else
-        setSelection(t, selectionEndMs());
+        setSelection(t, marks_.selectionEnd);
     emit selectionChanged();
 }
 
@@ -479,7 +469,6 @@ void MixWindow::linkToTrack(ClipWindow& window) {
     const TrackHeader* header = trackHeaderAt(window.clip().trackNumber);
     if (!header) return;
     window.setMutedTrack(header->track().mute);
-    window.clip().trackEffects = &header->track().effects;
 }
 
 void MixWindow::finishClipMove() {
@@ -498,11 +487,9 @@ void MixWindow::finishClipMove() {
     if (drop.addTrack) emit addTrackRequest();
 }
 
-void MixWindow::contextMenuEvent(QContextMenuEvent* event) { requestContextMenu(event->pos(), event->globalPos()); }
-
-void MixWindow::requestContextMenu(QPoint local, QPoint global) {
-    selectRowAt(local.y());
-    emit contextMenuRequested(global);
+void MixWindow::contextMenuEvent(QContextMenuEvent* event) {
+    selectRowAt(event->pos().y());
+    emit contextMenuRequested(event->globalPos());
 }
 
 void MixWindow::requestClipContextMenu(QPoint local, QPoint global) {
@@ -510,13 +497,7 @@ void MixWindow::requestClipContextMenu(QPoint local, QPoint global) {
     emit clipContextMenuRequested(global);
 }
 
-void MixWindow::showVolumeTip(const ClipWindow& window, int level, QPoint at) { showTip(window, levelText(level), at); }
-
-void MixWindow::showPanTip(const ClipWindow& window, int pan, QPoint at) {
-    showTip(window, QStringLiteral("%1%").arg(pan), at);
-}
-
-void MixWindow::showTip(const ClipWindow& window, const QString& value, QPoint at) {
+void MixWindow::showPointTip(const ClipWindow& window, int value, QPoint at) {
     if (!tip_) {
         tip_ = new QLabel(this, Qt::ToolTip);
         tip_->setMaximumWidth(kTipMaxWidth);
@@ -524,7 +505,8 @@ void MixWindow::showTip(const ClipWindow& window, const QString& value, QPoint a
         tip_->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black; }"));
     }
     const int32_t ms = xToTime(geometry_, window.mapTo(this, at).x());
-    tip_->setText(QStringLiteral("(%1, %2)").arg(value, QString::fromStdString(hundredthsText(ms))));
+    const QString shown = panEnvelope_ ? QStringLiteral("%1%").arg(value) : levelText(value);
+    tip_->setText(QStringLiteral("(%1, %2)").arg(shown, QString::fromStdString(hundredthsText(ms))));
     tip_->adjustSize();
     tip_->move(window.mapToGlobal(at + kTipOffset));
     tip_->show();
@@ -538,10 +520,10 @@ QString MixWindow::tipText() const { return tip_ ? tip_->text() : QString(); }
 
 bool MixWindow::tipShown() const { return tip_ && tip_->isVisible(); }
 
-void MixWindow::pointDragEnd() {
-    hideTip();
-    movingClip_ = false;
-    emit projectChanged(Change::FadePointMoved);
+// A trim changed the clip's length: its window is placed anew before the change is told.
+void MixWindow::clipChanged(Change change) {
+    if (change == Change::ClipTrimmed) relayout(true);
+    emit projectChanged(change);
 }
 
 void MixWindow::showMessage(const std::string& text, const std::string& title) {

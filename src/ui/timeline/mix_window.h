@@ -11,12 +11,8 @@
 #include "commands/timeline_control.h"
 #include "project/project.h"
 #include "ui/framework/custom_window.h"
-#include "ui/timeline/time_view.h"
+#include "ui/timeline/clip_host.h"
 #include "ui/timeline/timeline_geometry.h"
-
-namespace sondel {
-class Prompts;
-}
 
 class QLabel;
 
@@ -25,7 +21,7 @@ namespace sondel::ui {
 class ClipWindow;
 class TrackHeader;
 
-class MixWindow : public CustomWindow, public TimeView, public TimelineControl, public ProjectListener {
+class MixWindow : public CustomWindow, public TimelineControl, private ClipHost {
     Q_OBJECT
 public:
     explicit MixWindow(QWidget* parent = nullptr);
@@ -35,10 +31,10 @@ public:
     void setPrompts(Prompts* prompts) { prompts_ = prompts; }
 
     // TimelineControl
-    int32_t cursor() const override { return cursorMs(); }
+    int32_t cursor() const override { return marks_.cursor; }
     void setCursor(int32_t ms) override;
-    int32_t selectionStart() const override { return selectionStartMs(); }
-    int32_t selectionEnd() const override { return selectionEndMs(); }
+    int32_t selectionStart() const override { return marks_.selectionStart; }
+    int32_t selectionEnd() const override { return marks_.selectionEnd; }
     void setSelection(int32_t start, int32_t end) override;
     int32_t mixLength() const override { return geometry_.mixLength; }
     void setMixLength(int32_t ms) override;
@@ -62,12 +58,6 @@ public:
     bool addFadePointAtContextPoint() override;
     bool deleteHoveredFadePoint() override;
     bool editHoveredFadePoint() override;
-
-    // ProjectListener
-    void trackAdded(Track& track) override { addTrackHeader(track); }
-    void trackRemoved(int number) override;
-    void clipInserted(Clip& clip, bool trackMuted) override;
-    void clipRemoved(Clip& clip) override { removeClipWindow(clip); }
 
     void addTrackHeader(Track& track);
     // Nothing happens for a negative or missing index.
@@ -94,29 +84,14 @@ public:
     // One wheel message over the main window: a step of the track bar.
     void wheel(int delta);
 
-    // What a clip window asks of the timeline.
-    void selectClipWindow(ClipWindow* window, bool notify);
-    void startClipMove() { movingClip_ = true; }
-    bool movingClip() const { return movingClip_; }
-    void groupSelectedClip();
-    void setSelectionEverywhere(int32_t start, int32_t end);
-    void setCursorTime(int32_t ms);
-    void requestContextMenu(QPoint local, QPoint global);
-    void requestClipContextMenu(QPoint local, QPoint global);
-    void showMessage(const std::string& text, const std::string& title);
-    Prompts* prompts() const { return prompts_; }
+    bool movingClip() const override { return movingClip_; }
+    // A click on the timeline: the cursor moves there, and the main window hears of it.
+    void setCursorTime(int32_t ms) override;
     // The envelope the clips show and edit: the setting "Envelope", read again by repaintClips().
-    bool panEnvelope() const { return panEnvelope_; }
-
-    // The one tooltip of the clip windows: a point's value and the time under the mouse (at `at` in
-    // the clip window), until hidden.
-    void showVolumeTip(const ClipWindow& window, int level, QPoint at);
-    void showPanTip(const ClipWindow& window, int pan, QPoint at);
-    void hideTip();
+    bool panEnvelope() const override { return panEnvelope_; }
+    // The one tooltip of the clip windows: a point's value and the time under the mouse.
     QString tipText() const;
     bool tipShown() const;
-    // A fade point drag ended in a clip window.
-    void pointDragEnd();
 
 signals:
     // A header's control or a gesture in the timeline changed the project; the one path of the main
@@ -137,9 +112,6 @@ signals:
     void verticalBarChanged(int position, int page);
 
 protected:
-    int32_t timeToX(int32_t ms) const override { return ui::timeToX(geometry_, ms); }
-    void repaintColumns(int32_t from, int32_t to) override;
-
     void paint(QPainter& painter, const QRect& rect) override;
     void leftDown(int x, int y) override;
     void mouseMove(int x, int y) override;
@@ -148,6 +120,40 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The project's structural changes, heard on the timeline's behalf.
+    class ProjectView final : public ProjectListener {
+    public:
+        explicit ProjectView(MixWindow& mix) : mix_(mix) {}
+        void trackAdded(Track& track) override { mix_.addTrackHeader(track); }
+        void trackRemoved(int number) override;
+        void clipInserted(Clip& clip, bool trackMuted) override;
+        void clipRemoved(Clip& clip) override { mix_.removeClipWindow(clip); }
+        void setMixLength(int32_t ms) override { mix_.setMixLength(ms); }
+
+    private:
+        MixWindow& mix_;
+    };
+
+    // ClipHost
+    const TimeMarks& marks() const override { return marks_; }
+    void beginSelectionAt(int32_t ms) override;
+    void setSelectionEverywhere(int32_t start, int32_t end) override;
+    void selectClipWindow(ClipWindow* window, bool notify) override;
+    void groupSelectedClip() override;
+    void startClipMove() override { movingClip_ = true; }
+    void requestClipContextMenu(QPoint local, QPoint global) override;
+    void showPointTip(const ClipWindow& window, int value, QPoint at) override;
+    void hideTip() override;
+    void showMessage(const std::string& text, const std::string& title) override;
+    Prompts* prompts() const override { return prompts_; }
+    void clipChanged(Change change) override;
+    void deleteClip(Clip& clip) override { emit deleteClipRequest(&clip); }
+    void reloadClip(Clip& clip) override { emit reloadClipRequest(&clip); }
+
+    int32_t timeToX(int32_t ms) const { return ui::timeToX(geometry_, ms); }
+    void repaintColumns(int32_t from, int32_t to);
+    // Moves the marks, repainting what they left and reached here and in every clip window.
+    void setMarks(const TimeMarks& marks);
     void connectHeader(TrackHeader* header);
     void paintRows(QPainter& painter, const QRect& rect);
     void placeHeaders();
@@ -158,16 +164,17 @@ private:
     QString firstFreeId(int base) const;
     void dragSelectedClip(int mouseX, int mouseY);
     void finishClipMove();
-    // Gives a clip the mute shading and effect chain of the track it now lies on.
+    // Gives a clip window the mute shading of the track its clip now lies on.
     void linkToTrack(ClipWindow& window);
     void selectRowAt(int y);
     void refreshHorizontalBar();
     void refreshVerticalBar();
     void repaintCursorAndSelection();
-    void showTip(const ClipWindow& window, const QString& value, QPoint at);
     void readEnvelopeSetting();
 
     TimelineGeometry geometry_;
+    ProjectView projectView_{*this};
+    TimeMarks marks_;
     Project* project_ = nullptr;
     Prompts* prompts_ = nullptr;
     std::vector<TrackHeader*> trackHeaders_;

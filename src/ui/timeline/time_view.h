@@ -1,35 +1,22 @@
-// The cursor and time selection that the timeline and every clip window hold alike, each repainting
-// only the columns a change touches.
+// The cursor and time selection of the timeline, kept once: the timeline and every clip window draw
+// them from one `TimeMarks` at paint time, and a change repaints only the columns it touches.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace sondel::ui {
 
-class TimeView {
-public:
-    virtual ~TimeView() = default;
-
-    int32_t cursorMs() const { return cursor_; }
-    int32_t selectionStartMs() const { return selectionStart_; }
-    int32_t selectionEndMs() const { return selectionEnd_; }
-
-    // Each setter repaints from one column left of the old or new x to two right of it.
-    void setCursorMs(int32_t ms);
-    void setSelectionStartMs(int32_t ms);
-    void setSelectionEndMs(int32_t ms);
-
-protected:
-    virtual int32_t timeToX(int32_t ms) const = 0;
-    // Repaints the columns from..to (inclusive) over the full height.
-    virtual void repaintColumns(int32_t from, int32_t to) = 0;
-
-private:
-    void moveEdge(int32_t& edge, int32_t ms);
-
-    int32_t cursor_ = 0;
-    int32_t selectionStart_ = 0;
-    int32_t selectionEnd_ = 0;
+struct TimeMarks {
+    int32_t cursor = 0;
+    int32_t selectionStart = 0;
+    int32_t selectionEnd = 0;
 };
+
+// Repaints, for a view that maps a time to an x, the columns that moving the marks from `before` to
+// `after` touches: from one column left of the cursor's old and new x to two right of it, and for an
+// edge of the selection every column it crossed.
+void repaintMarks(const TimeMarks& before, const TimeMarks& after, const std::function<int32_t(int32_t)>& timeToX,
+                  const std::function<void(int32_t, int32_t)>& repaintColumns);
 
 }  // namespace sondel::ui

@@ -81,7 +81,6 @@ QLabel* label(QWidget* parent, int id, const char* text) {
 
 TrackHeader::TrackHeader(Track& track, Project* project, QWidget* parent)
     : CustomWindow(parent), track_(track), project_(project) {
-    if (track_.name.empty()) track_.name = kUntitledTrack;
     createControls();
     connectControls();
     flashTimer_.setInterval(kFlashMs);
@@ -91,8 +90,7 @@ TrackHeader::TrackHeader(Track& track, Project* project, QWidget* parent)
         refreshSwitches();
         emit changed(Change::TrackEffects);
     });
-    showLevelPair();
-    recordLevel_->setLevel(0);
+    refreshFromTrack();
     layoutControls();
     update();
 }
@@ -236,9 +234,6 @@ void TrackHeader::refreshFromTrack() {
     recordLevel_->setLevel(track_.recordLevel);
     showLevelPair();
     refreshSwitches();
-    // A track whose device was never named keeps the device it has.
-    if (!track_.recordDeviceName.empty())
-        track_.recordInput = {findInputDevice(track_.recordDeviceName), track_.savedInputChannel};
 }
 
 // --- switches ---

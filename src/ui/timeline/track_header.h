@@ -30,8 +30,7 @@ public:
 
     Track& track() const { return track_; }
 
-    // Shows the track's stored values: name, volume, pan, record level, switches; resolves its record
-    // device by name.
+    // Shows the track's values: name, volume, pan, record level, switches; writes nothing.
     void refreshFromTrack();
     // Shows the mute, solo, record arm and effects buttons as the track has them now.
     void refreshSwitches();

@@ -382,7 +382,7 @@ TEST_F(WindowTransport, RecordingOptionsStoreTheChosenDeviceAndLineInTheSelected
     EXPECT_EQ(track.recordInput.deviceNumber, device);
     EXPECT_EQ(track.recordInput.inputChannel, 2);
     EXPECT_EQ(track.recordDeviceName, "Virtual Sound In");
-    // The choice survives the header's refresh, which resolves the device by its name.
+    // The choice survives a refresh of the header.
     window->timeline().trackHeaderAt(3)->refreshFromTrack();
     EXPECT_EQ(track.recordInput.deviceNumber, device);
     EXPECT_EQ(track.recordInput.inputChannel, 2);

@@ -89,8 +89,7 @@ TEST_F(MixWindowTest, ProjectChangesReachTheTimeline) {
     EXPECT_EQ(mix.selectedClip(), nullptr);
     EXPECT_EQ(mix.clipWindows().size(), 2u);
 
-    project.removeTrack(0);
-    QCoreApplication::processEvents();
+    project.removeTrack(0);  // the clips are in their new rows at once
     EXPECT_EQ(mix.trackCount(), 6);
     EXPECT_EQ(windowOf(*bass).geometry().y(), 1);  // now on track 0
     EXPECT_EQ(windowOf(keys).geometry().y(), 151);
@@ -172,7 +171,6 @@ TEST_F(MixWindowTest, MovingAClipChangesItsTimeAndTrack) {
     EXPECT_EQ(drums->start, 4000);
     EXPECT_EQ(drums->trackNumber, 2);
     EXPECT_EQ(drums->punchIn, 4500);
-    EXPECT_EQ(drums->trackEffects, &project.tracks[2]->effects);
     EXPECT_TRUE(windowOf(*drums).mutedTrack());
     ASSERT_EQ(projectChanged.count(), 1);  // one move, told once
     EXPECT_EQ(projectChanged[0][0].value<Change>(), Change::ClipMoved);

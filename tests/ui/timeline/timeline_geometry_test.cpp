@@ -361,27 +361,18 @@ TEST(ClipMapping, SpansThePixelWidthInsideTheFrame) {
     EXPECT_EQ(clipTimeToX(1000, 0, 400, 1000), 3);     // an empty clip
 }
 
-// Records the columns a view repaints; one pixel per 10 ms.
-class RecordingView : public TimeView {
-public:
+TEST(TimeMarks, RepaintOnlyTheColumnsAChangeTouches) {
     std::vector<std::pair<int32_t, int32_t>> spans;
-
-protected:
-    int32_t timeToX(int32_t ms) const override { return ms / 10; }
-    void repaintColumns(int32_t from, int32_t to) override { spans.emplace_back(from, to); }
-};
-
-TEST(TimeView, RepaintsOnlyTheColumnsAChangeTouches) {
-    RecordingView view;
-    view.setCursorMs(500);
-    EXPECT_EQ(view.spans, (std::vector<std::pair<int32_t, int32_t>>{{-1, 2}, {49, 52}}));
-    view.spans.clear();
-    view.setSelectionEndMs(300);
-    view.setSelectionStartMs(200);
-    EXPECT_EQ(view.spans, (std::vector<std::pair<int32_t, int32_t>>{{-1, 32}, {-1, 22}}));
-    EXPECT_EQ(view.cursorMs(), 500);
-    EXPECT_EQ(view.selectionStartMs(), 200);
-    EXPECT_EQ(view.selectionEndMs(), 300);
+    const auto timeToX = [](int32_t ms) { return ms / 10; };  // one pixel per 10 ms
+    const auto record = [&](int32_t from, int32_t to) { spans.emplace_back(from, to); };
+    repaintMarks({}, {500, 0, 0}, timeToX, record);
+    EXPECT_EQ(spans, (std::vector<std::pair<int32_t, int32_t>>{{-1, 2}, {49, 52}}));
+    spans.clear();
+    repaintMarks({500, 0, 0}, {500, 200, 300}, timeToX, record);
+    EXPECT_EQ(spans, (std::vector<std::pair<int32_t, int32_t>>{{-1, 22}, {-1, 32}}));
+    spans.clear();
+    repaintMarks({500, 200, 300}, {500, 200, 300}, timeToX, record);
+    EXPECT_TRUE(spans.empty());
 }
 
 }  // namespace

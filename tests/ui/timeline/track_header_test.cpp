@@ -110,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackHeaderLevels,
                                            LevelCase{"LouderLeftOfCentre", 3, 20, 3, -5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A header shows what the track holds and writes nothing back: a loaded track's name (even none) and the
+// device chosen for it stay as they are through a new header and a refresh.
+TEST_F(TrackHeaderTest, ShowingATrackLeavesItAsItIs) {
+    Track& track = *project.tracks[1];
+    track.name.clear();
+    track.recordDeviceName = "no such device";
+    track.recordInput = {1, 2};
+    mix.rebuildWindows(project);
+    header(1).refreshFromTrack();
+    EXPECT_TRUE(track.name.empty());
+    EXPECT_EQ(track.recordInput.deviceNumber, 1);
+    EXPECT_EQ(track.recordInput.inputChannel, 2);
+    EXPECT_EQ(project.tracks[0]->name, kUntitledTrack);  // a new track has its name from the project
+    EXPECT_EQ(header(0).findChild<QLineEdit*>()->text(), QString(kUntitledTrack));
+}
+
 TEST_F(TrackHeaderTest, ThePanIsTakenWhenADragEndsAndKeepsTheVolume) {
     project.tracks[0]->levelLeft = project.tracks[0]->levelRight = -10;
     header(0).refreshFromTrack();
