@@ -35,11 +35,11 @@ public:
     void refresh() { context_.refresh(); }
 
     // Runs an enabled command; false when the command is disabled (or unknown) and nothing happened.
-    bool execute(int command);
+    bool execute(int id);
     // True when the command has an action in this build.
-    bool handles(int command) const;
+    bool handles(int id) const;
     MenuContext menuContext(MenuKind menu) const;
-    ItemState itemState(int command, const MenuContext& context) const;
+    ItemState itemState(int id, const MenuContext& context) const;
     bool isEnabled(int command) const { return itemState(command, menuContext(MenuKind::MenuBar)).enabled; }
 
     // The key handler: true when the key was taken. editBoxTakesKey: an edit box has the focus and
@@ -53,7 +53,7 @@ public:
     // The one path of every change of the project; the transport places its recordings through it.
     ProjectChanges& changes() { return changes_; }
     // A held Rewind or Fast Forward button (4008, 4009) went down or came up.
-    void holdCue(int command, bool down);
+    void holdCue(int id, bool down);
 
     // The envelope combo box: 0 "Volume", 1 "Pan".
     void setEnvelopeMode(int mode);
@@ -82,15 +82,15 @@ private:
         bool needsTransport = false;
     };
     static const std::vector<Handler>& handlers();
-    static const Handler* find(int command);
+    static const Handler* find(int id);
 
     void toggleToolBar();
     void toggleClipManager();
     // The Options sheet; a changed working folder closes the program, as Exit does.
     void options();
-    void openPage(int command);
+    void openPage(int id);
     // The menu's Rewind and Fast Forward: one press and release of the held button.
-    void cueStep(int command);
+    void cueStep(int id);
     void setRecordingDevice();
 
     CommandContext context_;
@@ -103,6 +103,6 @@ private:
 };
 
 // The address a Help menu page item opens.
-std::string helpPageAddress(int command);
+std::string helpPageAddress(int id);
 
 }  // namespace sondel

@@ -21,8 +21,8 @@ struct MenuContext {
 };
 
 // Whether the window's state allows the command; commands without a rule are always allowed.
-bool stateAllows(int command, const MenuContext& context);
+bool stateAllows(int id, const MenuContext& context);
 // Whether the item carries a check mark (Tool Bar, Clip Manager).
-bool itemChecked(int command, const MenuContext& context);
+bool itemChecked(int id, const MenuContext& context);
 
 }  // namespace sondel

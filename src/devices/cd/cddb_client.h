@@ -42,7 +42,7 @@ public:
 private:
     enum class Step { Ok, Failed, Cancelled };
     Step connect();
-    Step readLine(std::string& line, int deadlineMs);
+    Step readLine(std::string& line, int limitMs);
     Step readCodeLine(int low, int high);
     Step sendText(const std::string& text);
     Step query(const DiscInfo& disc, std::string& category, std::string& discId);
