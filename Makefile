@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test check-sanitize check-thread fuzz bench clean
+.PHONY: deps build run test lint check-sanitize check-thread fuzz bench clean
 
 deps:
 	@scripts/deps
@@ -22,6 +22,10 @@ test: build
 
 check-sanitize: deps
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSONDEL_SANITIZE=ON"
+
+# The format of the whole tree and clang-tidy over src/ (.clang-format, .clang-tidy).
+lint: build
+	BUILD=$(BUILD) scripts/lint
 
 # The tests labelled "thread" (devices, players, recorders, the window's transport), under ThreadSanitizer.
 # GLib's slice allocator hands blocks between Qt's threads under locks the sanitizer cannot see: plain malloc there.
