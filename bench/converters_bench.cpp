@@ -53,7 +53,11 @@ void resample(benchmark::State& state) {
     Resampler resampler(makeSource<NoiseSource>(from, channels, kFullScale16), to);
     readBlocks(state, resampler);
 }
-BENCHMARK(resample)->ArgNames({"from", "to", "channels"})->Args({44100, 48000, 2})->Args({48000, 44100, 2})->Args({44100, 48000, 1});
+BENCHMARK(resample)
+    ->ArgNames({"from", "to", "channels"})
+    ->Args({44100, 48000, 2})
+    ->Args({48000, 44100, 2})
+    ->Args({44100, 48000, 1});
 
 // Noise at twice the maximum: the limiter multiplies every sample.
 void limit(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // deep inside an hour-long clip with the memory that view adds.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QPixmap>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "project/clip_store.h"
 #include "project/project.h"
@@ -32,7 +32,8 @@ ClipAudio benchAudio() {
     std::vector<int32_t> block(8192);
     for (int32_t done = 0; done < kClipMs * kRate / 1000; done += 8192) {
         for (int32_t f = 0; f < 8192; ++f)
-            block[static_cast<size_t>(f)] = static_cast<int32_t>(400000 * std::exp(-(done + f) / 30000.0) * std::sin((done + f) * 0.05));
+            block[static_cast<size_t>(f)] =
+                static_cast<int32_t>(400000 * std::exp(-(done + f) / 30000.0) * std::sin((done + f) * 0.05));
         sink->write(block.data(), 8192);
     }
     return audio;
@@ -44,7 +45,8 @@ struct Timeline {
         if (clips > 0) {
             const ClipAudio audio = benchAudio();
             for (int i = 0; i < clips; ++i)
-                project.addClipFromAudio(audio, "Clip " + std::to_string(i), (i / kTracks) * (kClipMs + 100), i % kTracks);
+                project.addClipFromAudio(audio, "Clip " + std::to_string(i), (i / kTracks) * (kClipMs + 100),
+                                         i % kTracks);
         }
         mix.rebuildWindows(project);
         mix.resize(1920, 1080);
@@ -176,7 +178,8 @@ BENCHMARK(BM_TwoMsViewInTheMiddleOfAnHourClip)->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    std::filesystem::path store = std::filesystem::temp_directory_path() / ("sondel-timeline-bench-" + std::to_string(getpid()));
+    std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("sondel-timeline-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(store);
     initClipStore(store.string());
     benchmark::Initialize(&argc, argv);

@@ -14,8 +14,7 @@ namespace {
 constexpr int kFrameSamples = 160;  // 20 ms at 8000 Hz
 constexpr int kMaxFrameBytes = 32;  // a 12.2 kbit/s frame with its header byte
 
-constexpr std::array<const char*, 8> kModeNames = {"MR475", "MR515", "MR59",  "MR67",
-                                                   "MR74",  "MR795", "MR102", "MR122"};
+constexpr std::array<const char*, 8> kModeNames = {"MR475", "MR515", "MR59", "MR67", "MR74", "MR795", "MR102", "MR122"};
 
 int fail(const char* what) {
     std::fprintf(stderr, "amrenc: %s\n", what);

@@ -48,8 +48,8 @@ void SandboxCleanup::TearDown() {
 
 void SettingsRestorer::OnTestStart(const ::testing::TestInfo&) {
     saved_.clear();
-    for (const fs::path& path : {fs::path(std::getenv("SONDEL_USER_HIVE")), fs::path(std::getenv("SONDEL_MACHINE_HIVE")),
-                                 fs::path(wavCodecFilePath())}) {
+    for (const fs::path& path : {fs::path(std::getenv("SONDEL_USER_HIVE")),
+                                 fs::path(std::getenv("SONDEL_MACHINE_HIVE")), fs::path(wavCodecFilePath())}) {
         const bool existed = fs::exists(path);
         saved_.push_back({path, existed, existed ? readBytes(path) : std::vector<uint8_t>()});
     }
@@ -99,7 +99,6 @@ void writeText(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-
 CommandResult run(const std::vector<std::string>& argv) {
     fs::path outFile = sandbox() / ("cmd-out-" + std::to_string(getpid()));
     fs::path errFile = sandbox() / ("cmd-err-" + std::to_string(getpid()));
@@ -123,8 +122,8 @@ CommandResult run(const std::vector<std::string>& argv) {
 }
 
 bool synthWav(const std::string& path, int rate, int channels, const std::vector<std::string>& synth) {
-    std::vector<std::string> argv{"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16",
-                                  path, "synth"};
+    std::vector<std::string> argv{"sox", "-n", "-r",   std::to_string(rate), "-c", std::to_string(channels), "-b",
+                                  "16",  path, "synth"};
     argv.insert(argv.end(), synth.begin(), synth.end());
     return run(argv).exitCode == 0;
 }

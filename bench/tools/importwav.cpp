@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         sondel::ClipAudio audio;
         sondel::ImportRequest request{argv[1], &audio, false, {}};
         result = sondel::importAudioFile(request, progress, prompts);
-        if (result == 0) std::printf("%d frames at %d Hz, %d channels\n", audio.totalFrames(), audio.sampleRate, audio.channels);
+        if (result == 0)
+            std::printf("%d frames at %d Hz, %d channels\n", audio.totalFrames(), audio.sampleRate, audio.channels);
     }
     sondel::sweepStore();
     return result;

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/load_clip_from_file.h"
 #include "devices/player.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
-#include "commands/load_clip_from_file.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
 #include "stderr_prompts.h"

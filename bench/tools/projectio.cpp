@@ -36,7 +36,8 @@ int make(const std::string& store, long long bytes, int clips) {
         {
             AudioSinkPtr writer = createClipAudioWriter(audio, kRate, kChannels);
             for (long long done = 0; done < framesPerClip; done += kBlockFrames) {
-                for (int32_t& s : block) s = static_cast<int32_t>((noise = noise * 1664525u + 1013904223u) >> 12) - (1 << 19);
+                for (int32_t& s : block)
+                    s = static_cast<int32_t>((noise = noise * 1664525u + 1013904223u) >> 12) - (1 << 19);
                 writer->write(block.data(), static_cast<int>(std::min<long long>(kBlockFrames, framesPerClip - done)));
             }
         }
@@ -77,7 +78,8 @@ int load(const std::string& in, const std::string& store) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "make") return make(args[1], std::atoll(args[2].c_str()), std::atoi(args[3].c_str()));
+    if (args.size() == 4 && args[0] == "make")
+        return make(args[1], std::atoll(args[2].c_str()), std::atoi(args[3].c_str()));
     if (args.size() == 3 && args[0] == "save") return save(args[1], args[2]);
     if (args.size() == 3 && args[0] == "load") return load(args[1], args[2]);
     std::fprintf(stderr, "usage: projectio make STORE BYTES CLIPS | save STORE OUT | load IN STORE\n");

@@ -58,7 +58,10 @@ void putHeader(uint8_t* h, int channels, int32_t rate, int frames) {
 class WavSource final : public AudioSource {
 public:
     WavSource(std::FILE* file, const WavHeader& h)
-        : AudioSource(h.rate, h.channels, kFullScale16), file_(file), frames_(h.frames), raw_(2u * kBlockFrames * h.channels) {}
+        : AudioSource(h.rate, h.channels, kFullScale16),
+          file_(file),
+          frames_(h.frames),
+          raw_(2u * kBlockFrames * h.channels) {}
     void read(int32_t* buffer, int frames) override {
         const ReadSplit split = splitRead(position_, frames, frames_);
         const size_t lead = static_cast<size_t>(split.leadingZeros) * channels;

@@ -125,7 +125,7 @@ public:
 // How a read of n frames at position P divides around the material [0, length): zeros, material taken
 // from frame max(P, 0), then zeros for the rest of the request.
 struct ReadSplit {
-    int leadingZeros;  // frames of silence before the material
+    int leadingZeros;    // frames of silence before the material
     int materialFrames;  // frames taken from the material, starting at max(P, 0)
 };
 ReadSplit splitRead(int position, int frames, int length);

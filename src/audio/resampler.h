@@ -40,7 +40,7 @@ private:
     std::vector<int16_t> narrowCoefficients_;
     int32_t readPos_;  // history frame under the first tap
     int32_t phase_ = 0;
-    int32_t fill_ = 0;  // frames of new material beyond the 63-frame lead-in
+    int32_t fill_ = 0;              // frames of new material beyond the 63-frame lead-in
     std::vector<int32_t> history_;  // interleaved frames
     // One plane of 16-bit samples per channel, equal to history_ whenever narrow_ is set; a block that holds
     // the one value that does not fit (32768) is filtered from history_ instead.

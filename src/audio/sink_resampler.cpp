@@ -85,8 +85,8 @@ void SinkResampler::filterHeld() {
     HalfSums sums[Channels > 0 ? Channels : 255];
     int p = 0;
     do {
-        wideHalfSums(&history_[static_cast<size_t>(p) * ch], ch,
-                     &coefficients_[static_cast<size_t>(phase_) * kTaps], kTaps, kFirstHalfTaps, sums);
+        wideHalfSums(&history_[static_cast<size_t>(p) * ch], ch, &coefficients_[static_cast<size_t>(phase_) * kTaps],
+                     kTaps, kFirstHalfTaps, sums);
         int32_t* frame = &out_[static_cast<size_t>(outFrames_) * ch];
         for (int c = 0; c < ch; ++c)
             frame[c] = saturate32(((sums[c].first >> 1) + (sums[c].second >> 1) + kOutputRound) >> kOutputShift);

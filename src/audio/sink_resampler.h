@@ -32,13 +32,13 @@ private:
     void emit();
 
     AudioSinkPtr target_;
-    int32_t phaseCount_;  // L
-    int32_t step_;        // M
+    int32_t phaseCount_;                 // L
+    int32_t step_;                       // M
     std::vector<int32_t> coefficients_;  // L rows of 15 taps
     std::vector<int32_t> history_;       // 8192 + 15 frames of input >> 4
     int held_ = 0;                       // frames in history_
     int32_t phase_ = 0;
-    int skip_ = 0;  // input frames the filter has stepped past beyond those held
+    int skip_ = 0;              // input frames the filter has stepped past beyond those held
     std::vector<int32_t> out_;  // 8192 output frames
     int outFrames_ = 0;
 };

@@ -4,9 +4,7 @@
 
 namespace sondel {
 
-void CommandContext::refresh() {
-    host.showDisplays(displays());
-}
+void CommandContext::refresh() { host.showDisplays(displays()); }
 
 WindowDisplays CommandContext::displays() const {
     const int32_t start = timeline.selectionStart();

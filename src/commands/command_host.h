@@ -23,10 +23,10 @@ struct FileDialogRequest {
 
 // Everything the window shows of its state, as ready texts.
 struct WindowDisplays {
-    std::string title;            // the window's title
-    std::string trackCount;       // the status bar's first field
-    std::string clipCount;        // the status bar's second field
-    std::string position;  // the displays of the same names in sondel::control
+    std::string title;       // the window's title
+    std::string trackCount;  // the status bar's first field
+    std::string clipCount;   // the status bar's second field
+    std::string position;    // the displays of the same names in sondel::control
     std::string selectionStart;
     std::string selectionEnd;
     std::string selectionLength;

@@ -185,8 +185,6 @@ void EditCommands::deleteFadePoint() {
     fadePointCommand(Change::FadePointDeleted, &TimelineControl::deleteHoveredFadePoint);
 }
 
-void EditCommands::editFadePoint() {
-    fadePointCommand(Change::FadePointMoved, &TimelineControl::editHoveredFadePoint);
-}
+void EditCommands::editFadePoint() { fadePointCommand(Change::FadePointMoved, &TimelineControl::editHoveredFadePoint); }
 
 }  // namespace sondel

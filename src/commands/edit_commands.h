@@ -10,7 +10,8 @@ namespace sondel {
 inline constexpr const char* kConfirmDeleteTitle = "Confirm Delete";
 inline constexpr const char* kDoNotShowAgain = "Please do not show this message in future";
 inline constexpr const char* kConfirmClipDelete = "Are you sure you want to delete this clip from the current project?";
-inline constexpr const char* kConfirmTrackDelete = "Are you sure you want to remove this track from the current project?";
+inline constexpr const char* kConfirmTrackDelete =
+    "Are you sure you want to remove this track from the current project?";
 inline constexpr const char* kLastTrackError =
     "Cannot delete this track because you must have at least one track in your project.";
 inline constexpr const char* kLastTrackErrorTitle = "Track Delete Error";

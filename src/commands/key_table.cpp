@@ -57,11 +57,11 @@ constexpr std::array<KeyRow, 33> kKeyRows{{
 // The held command of Left, F7, Right or F8, or 0.
 int heldCommand(int vk) {
     switch (vk) {
-    case kLeft:
-    case kF1 + 6: return command::kRewind;  // F7
-    case kRight:
-    case kF1 + 7: return command::kFastForward;  // F8
-    default: return 0;
+        case kLeft:
+        case kF1 + 6: return command::kRewind;  // F7
+        case kRight:
+        case kF1 + 7: return command::kFastForward;  // F8
+        default: return 0;
     }
 }
 

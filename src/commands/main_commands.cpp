@@ -27,15 +27,15 @@ std::string reportQuery() { return std::string("?software=") + kProductName + "&
 // The View menu's zoom items, each the timeline's zoom of that name.
 std::optional<ZoomCommand> zoomOf(int id) {
     switch (id) {
-    case kZoomInHorizontally: return ZoomCommand::InHorizontally;
-    case kZoomOutHorizontally: return ZoomCommand::OutHorizontally;
-    case kZoomToSelection: return ZoomCommand::ToSelection;
-    case kZoomFullHorizontally: return ZoomCommand::FullHorizontally;
-    case kZoomInVertically: return ZoomCommand::InVertically;
-    case kZoomOutVertically: return ZoomCommand::OutVertically;
-    case kZoomFullVertically: return ZoomCommand::FullVertically;
-    case kZoomOutFullBothAxes: return ZoomCommand::OutFullBothAxes;
-    default: return std::nullopt;
+        case kZoomInHorizontally: return ZoomCommand::InHorizontally;
+        case kZoomOutHorizontally: return ZoomCommand::OutHorizontally;
+        case kZoomToSelection: return ZoomCommand::ToSelection;
+        case kZoomFullHorizontally: return ZoomCommand::FullHorizontally;
+        case kZoomInVertically: return ZoomCommand::InVertically;
+        case kZoomOutVertically: return ZoomCommand::OutVertically;
+        case kZoomFullVertically: return ZoomCommand::FullVertically;
+        case kZoomOutFullBothAxes: return ZoomCommand::OutFullBothAxes;
+        default: return std::nullopt;
     }
 }
 
@@ -44,17 +44,19 @@ std::optional<ZoomCommand> zoomOf(int id) {
 std::string helpPageAddress(int id) {
     const std::string site = kVendorWebSite;
     switch (id) {
-    case kHomePage: return site + "sondel/index.html";
-    case kTroubleshootingPage: return site + "kb/index.html";
-    case kFeedbackPage: return site + "suggestions/index.html" + reportQuery();
-    case kBugReportPage: return site + "software/bug.html" + reportQuery();
-    default: return site;
+        case kHomePage: return site + "sondel/index.html";
+        case kTroubleshootingPage: return site + "kb/index.html";
+        case kFeedbackPage: return site + "suggestions/index.html" + reportQuery();
+        case kBugReportPage: return site + "software/bug.html" + reportQuery();
+        default: return site;
     }
 }
 
 MainCommands::MainCommands(Project& project, UndoHistory& history, TimelineControl& timeline, CommandHost& host,
                            Prompts& prompts)
-    : context_{project, history, timeline, host, prompts}, changes_(context_), files_(context_, changes_),
+    : context_{project, history, timeline, host, prompts},
+      changes_(context_),
+      files_(context_, changes_),
       edits_(context_, changes_) {}
 
 void MainCommands::startUp() {

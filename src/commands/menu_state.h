@@ -9,7 +9,7 @@ enum class MenuKind { MenuBar, Timeline, ClipList };
 struct MenuContext {
     MenuKind menu = MenuKind::MenuBar;
     bool modified = false;
-    bool clipSelected = false;  // for the clip manager: and a row of its list is selected
+    bool clipSelected = false;          // for the clip manager: and a row of its list is selected
     bool clipEditedExternally = false;  // the selected clip is being edited externally
     bool haveClips = false;             // the project has at least one clip
     bool canUndoRedo = false;

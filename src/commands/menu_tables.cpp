@@ -127,29 +127,29 @@ const std::vector<Menu> kMainMenus{
 
 // The context menus' items on one clip, each menu then goes on with its own.
 std::vector<MenuItem> contextClipItems(std::initializer_list<MenuItem> more) {
-    std::vector<MenuItem> items{kEditClipItem, kRefreshClipItem, kRenameClipItem, kDeleteClipItem,
-                                {kLockClip, kContextLockCaption}, kSeparator};
+    std::vector<MenuItem> items{
+        kEditClipItem, kRefreshClipItem, kRenameClipItem, kDeleteClipItem, {kLockClip, kContextLockCaption},
+        kSeparator};
     items.insert(items.end(), more);
     return items;
 }
 
-const Menu kTimelineContextMenu{"",
-                                contextClipItems({kAddFadePointItem,
-                                                  kDeleteFadePointItem,
-                                                  kEditFadePointItem,
-                                                  kSeparator,
-                                                  kSelectAllOfTrackItem,
-                                                  kSetPunchInItem,
-                                                  kSetPunchOutItem,
-                                                  kClearPunchMarksItem,
-                                                  kSeparator,
-                                                  kAddTrackItem,
-                                                  kDeleteTrackItem,
-                                                  kMuteTrackItem,
-                                                  kSoloTrackItem,
-                                                  kRecordModeItem,
-                                                  {kSetRecordingDevice, "Set Track Recording Device..."},
-                                                  kTrackEffectsItem})};
+const Menu kTimelineContextMenu{"", contextClipItems({kAddFadePointItem,
+                                                      kDeleteFadePointItem,
+                                                      kEditFadePointItem,
+                                                      kSeparator,
+                                                      kSelectAllOfTrackItem,
+                                                      kSetPunchInItem,
+                                                      kSetPunchOutItem,
+                                                      kClearPunchMarksItem,
+                                                      kSeparator,
+                                                      kAddTrackItem,
+                                                      kDeleteTrackItem,
+                                                      kMuteTrackItem,
+                                                      kSoloTrackItem,
+                                                      kRecordModeItem,
+                                                      {kSetRecordingDevice, "Set Track Recording Device..."},
+                                                      kTrackEffectsItem})};
 
 const Menu kClipContextMenu{"", contextClipItems({kSetPunchInItem, kSetPunchOutItem, kClearPunchMarksItem})};
 

@@ -7,27 +7,27 @@ namespace sondel {
 ChangeRule changeRule(Change change) {
     using enum Snapshot;
     switch (change) {
-    case Change::TrackSwitches: return {None, true, true, false};
-    case Change::TrackLevels: return {None, true, false, false};
-    case Change::TrackEffects: return {None, true, true, false};
-    case Change::TrackRecordArm: return {None, false, true, false};
-    case Change::TrackRecordInput: return {None, false, false, false};
-    case Change::TrackName: return {None, false, false, false};
-    case Change::TrackAdded: return {None, false, false, false};
-    case Change::TrackDeleted: return {Before, true, true, false};
-    case Change::ClipLoaded: return {After, true, false, false};
-    case Change::ClipDeleted: return {Before, true, false, false};
-    case Change::ClipMoved: return {After, true, false, false};
-    case Change::ClipTrimmed: return {After, true, false, false};
-    case Change::ClipRenamed: return {None, false, false, true};
-    case Change::ClipLocked: return {None, false, false, true};
-    case Change::FadePointAdded: return {After, true, false, true};
-    case Change::FadePointMoved: return {After, true, false, true};
-    case Change::FadePointDeleted: return {After, true, false, true};
-    case Change::PunchMarks: return {After, false, false, true};
-    case Change::MixTime: return {None, false, false, false};
-    case Change::RecordingPlaced: return {Before, true, true, false};
-    case Change::HistoryRestored: return {None, true, true, false};
+        case Change::TrackSwitches: return {None, true, true, false};
+        case Change::TrackLevels: return {None, true, false, false};
+        case Change::TrackEffects: return {None, true, true, false};
+        case Change::TrackRecordArm: return {None, false, true, false};
+        case Change::TrackRecordInput: return {None, false, false, false};
+        case Change::TrackName: return {None, false, false, false};
+        case Change::TrackAdded: return {None, false, false, false};
+        case Change::TrackDeleted: return {Before, true, true, false};
+        case Change::ClipLoaded: return {After, true, false, false};
+        case Change::ClipDeleted: return {Before, true, false, false};
+        case Change::ClipMoved: return {After, true, false, false};
+        case Change::ClipTrimmed: return {After, true, false, false};
+        case Change::ClipRenamed: return {None, false, false, true};
+        case Change::ClipLocked: return {None, false, false, true};
+        case Change::FadePointAdded: return {After, true, false, true};
+        case Change::FadePointMoved: return {After, true, false, true};
+        case Change::FadePointDeleted: return {After, true, false, true};
+        case Change::PunchMarks: return {After, false, false, true};
+        case Change::MixTime: return {None, false, false, false};
+        case Change::RecordingPlaced: return {Before, true, true, false};
+        case Change::HistoryRestored: return {None, true, true, false};
     }
     return {};
 }

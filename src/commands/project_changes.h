@@ -12,9 +12,9 @@ namespace sondel {
 class TransportCommands;
 
 enum class Change {
-    TrackSwitches,     // mute or solo; the solo rule may have turned other tracks over
-    TrackLevels,       // volume or pan
-    TrackEffects,      // the effect chain
+    TrackSwitches,  // mute or solo; the solo rule may have turned other tracks over
+    TrackLevels,    // volume or pan
+    TrackEffects,   // the effect chain
     TrackRecordArm,
     TrackRecordInput,  // record level, recording device and line
     TrackName,
@@ -27,12 +27,12 @@ enum class Change {
     ClipRenamed,
     ClipLocked,
     FadePointAdded,
-    FadePointMoved,    // a drag ended, or the point's dialog changed it
+    FadePointMoved,  // a drag ended, or the point's dialog changed it
     FadePointDeleted,
     PunchMarks,
     MixTime,
     RecordingPlaced,
-    HistoryRestored,   // undo, redo
+    HistoryRestored,  // undo, redo
 };
 
 enum class Snapshot { None, Before, After };

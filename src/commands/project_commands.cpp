@@ -51,9 +51,9 @@ void ProjectCommands::newProjectState() {
 bool ProjectCommands::savePrompt() {
     if (!c_.project.modified) return true;
     switch (c_.prompts.askYesNoCancel(kSavePromptText, kProductName)) {
-    case PromptAnswer::Yes: return save();
-    case PromptAnswer::No: return true;
-    case PromptAnswer::Cancel: return false;
+        case PromptAnswer::Yes: return save();
+        case PromptAnswer::No: return true;
+        case PromptAnswer::Cancel: return false;
     }
     return false;
 }

@@ -11,8 +11,8 @@ namespace sondel {
 
 enum class PunchResult {
     Replaced,
-    NotPunched,    // the marks do not enclose a range
-    CannotWrite,   // the converted piece could not be written to the clip store; the clip is unchanged
+    NotPunched,   // the marks do not enclose a range
+    CannotWrite,  // the converted piece could not be written to the clip store; the clip is unchanged
 };
 
 // The recording started at recordStartMs on the timeline. The clip's frames from the punch-in mark to the

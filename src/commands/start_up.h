@@ -15,7 +15,6 @@
 
 namespace sondel {
 
-
 // The kind word at the end of the executable.
 inline constexpr uint32_t kInstallerKind = 0x0F0FF0F0;
 inline constexpr uint32_t kUninstallerKind = 0xF0F00F0F;

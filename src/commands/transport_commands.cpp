@@ -23,7 +23,8 @@ constexpr int kNoStoredVolume = INT_MIN;
 
 // Sets the output device's volume on both channels for a master volume of dB.
 void applyMasterVolume(int dB) {
-    const uint32_t word = dB <= kVolumeFloorDb ? 0 : static_cast<uint32_t>(std::min(65535, (dB - kVolumeFloorDb) * kVolumeStep));
+    const uint32_t word =
+        dB <= kVolumeFloorDb ? 0 : static_cast<uint32_t>(std::min(65535, (dB - kVolumeFloorDb) * kVolumeStep));
     setWaveOutVolume(playbackDevice(), word | word << 16);
 }
 
@@ -35,14 +36,22 @@ struct TransportCommands::Take final : RecorderListener {
 
     Take(TransportCommands& owner, int trackIndex) : owner(owner), track(trackIndex), recorder(owner.notifier_) {}
 
-    void onRecording(int c) override { forward([&](RecorderListener& l) { l.onRecording(c); }); }
+    void onRecording(int c) override {
+        forward([&](RecorderListener& l) { l.onRecording(c); });
+    }
     void onWaiting(int c) override {
         forward([&](RecorderListener& l) { l.onWaiting(c); });
         owner.settle_.post();  // a device slow to open has opened
     }
-    void onRecordStopped(int c) override { forward([&](RecorderListener& l) { l.onRecordStopped(c); }); }
-    void onRecordPosition(int32_t ms, int c) override { forward([&](RecorderListener& l) { l.onRecordPosition(ms, c); }); }
-    void onRecordLevels(const Levels& v, int c) override { forward([&](RecorderListener& l) { l.onRecordLevels(v, c); }); }
+    void onRecordStopped(int c) override {
+        forward([&](RecorderListener& l) { l.onRecordStopped(c); });
+    }
+    void onRecordPosition(int32_t ms, int c) override {
+        forward([&](RecorderListener& l) { l.onRecordPosition(ms, c); });
+    }
+    void onRecordLevels(const Levels& v, int c) override {
+        forward([&](RecorderListener& l) { l.onRecordLevels(v, c); });
+    }
     void onRecordWriteFailed(int) override { end(kWriteFailed); }
     void onRecordDeviceLost(int) override { end(kDeviceLost); }
     void onRecordOpenFailed(int) override { end(kOpenFailed); }
@@ -67,8 +76,14 @@ struct TransportCommands::Take final : RecorderListener {
 
 TransportCommands::TransportCommands(Project& project, ProjectChanges& changes, TimelineControl& timeline,
                                      Prompts& prompts, UiNotifier& notifier, TransportView& view)
-    : project_(project), changes_(changes), timeline_(timeline), prompts_(prompts), notifier_(notifier), view_(view),
-      player_(notifier), settle_(notifier, [this] { settleTakes(); }) {
+    : project_(project),
+      changes_(changes),
+      timeline_(timeline),
+      prompts_(prompts),
+      notifier_(notifier),
+      view_(view),
+      player_(notifier),
+      settle_(notifier, [this] { settleTakes(); }) {
     player_.setListener(this, 0);
     const int stored = SettingsStore::getInt(settings::kSection, settings::kMasterVolume, kNoStoredVolume);
     if (stored != kNoStoredVolume) applyMasterVolume(stored);
@@ -115,7 +130,8 @@ void TransportCommands::stop() {
 
 void TransportCommands::placeRecording(Take& take) {
     if (take.audio.totalFrames() == 0) return;
-    if (!punchClips(take.track, take.audio)) project_.addClipFromAudio(take.audio, kUntitledClip, recordStart_, take.track);
+    if (!punchClips(take.track, take.audio))
+        project_.addClipFromAudio(take.audio, kUntitledClip, recordStart_, take.track);
 }
 
 // Replaces the marked range of every clip of the track that has both marks by the same range of the
@@ -179,7 +195,8 @@ void TransportCommands::settleTakes() {
             messages.emplace_back(aboutTrack(kCannotOpenForRecording, take->track), PromptIcon::Information);
         if (take->ending == Take::kDeviceLost)
             messages.emplace_back(aboutTrack(kDeviceStoppedRecording, take->track), PromptIcon::Warning);
-        if (take->ending == Take::kWriteFailed && !stopAll) messages.emplace_back(kCannotWriteRecording, PromptIcon::Warning);
+        if (take->ending == Take::kWriteFailed && !stopAll)
+            messages.emplace_back(kCannotWriteRecording, PromptIcon::Warning);
         stopAll = stopAll || take->ending == Take::kDeviceLost || take->ending == Take::kWriteFailed;
     }
     std::erase_if(takes_, [](const std::unique_ptr<Take>& take) { return take->ending == Take::kOpenFailed; });
@@ -223,7 +240,8 @@ void TransportCommands::cuePress(bool forward) {
     if (mix->status != kStatusOk) return;
     const int32_t rate = mix->sampleRate;
     const int32_t step = (scrubbing ? rate / 10 : rate / 5) * (forward ? 1 : -1);
-    const int32_t start = std::clamp(msToFrames(timeline_.cursor(), rate) + step, 0, msToFrames(timeline_.mixLength(), rate));
+    const int32_t start =
+        std::clamp(msToFrames(timeline_.cursor(), rate) + step, 0, msToFrames(timeline_.mixLength(), rate));
     timeline_.setCursor(framesToMs(start, rate));
     view_.refreshPosition();
     mix->seek(start);

@@ -14,7 +14,9 @@ constexpr const char* kWidth = "Width";
 constexpr const char* kHeight = "Height";
 constexpr const char* kMaximized = "Maximized";
 
-int stored(const char* name, int fallback) { return SettingsStore::getInt(settings::kMainWindowSection, name, fallback); }
+int stored(const char* name, int fallback) {
+    return SettingsStore::getInt(settings::kMainWindowSection, name, fallback);
+}
 
 }  // namespace
 

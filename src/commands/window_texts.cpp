@@ -25,9 +25,7 @@ std::string hundredthsText(int32_t ms) {
     return clockText(ms < 0, (magnitude + 5) / 10, 100, 2);
 }
 
-std::string millisecondsText(int32_t ms) {
-    return clockText(ms < 0, std::llabs(static_cast<int64_t>(ms)), 1000, 3);
-}
+std::string millisecondsText(int32_t ms) { return clockText(ms < 0, std::llabs(static_cast<int64_t>(ms)), 1000, 3); }
 
 std::string windowTitle(const std::string& projectPath) {
     if (projectPath.empty()) return kProductName;

@@ -7,7 +7,6 @@
 
 namespace sondel {
 
-
 // "%ld:%.2ld:%.2ld.%.2ld": hours, minutes, seconds and hundredths (the milliseconds rounded by adding 5
 // first), with a leading "-" for negative times. The position and "File Length" displays.
 std::string hundredthsText(int32_t ms);

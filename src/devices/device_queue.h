@@ -28,8 +28,8 @@ public:
     // transfer plays or fills one header and returns false when the device failed; discard drops what the
     // device holds at a reset. Neither runs before the first header is queued (and, when startNow is false,
     // before start()). Without settle a header is done when its transfer returns.
-    DeviceQueue(std::function<bool(WaveHeader&)> transfer, std::function<void()> discard,
-                std::function<void()> onDone, bool startNow, Settle settle = {});
+    DeviceQueue(std::function<bool(WaveHeader&)> transfer, std::function<void()> discard, std::function<void()> onDone,
+                bool startNow, Settle settle = {});
     DeviceQueue(const DeviceQueue&) = delete;
     DeviceQueue& operator=(const DeviceQueue&) = delete;
     ~DeviceQueue();

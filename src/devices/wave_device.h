@@ -23,7 +23,7 @@ struct WaveHeader {
     uint32_t bufferLength = 0;   // bytes to play, or the capacity to fill
     uint32_t bytesRecorded = 0;  // bytes an input device filled
     int32_t user = 0;
-    uint32_t loops = 0;          // repetitions of a looped output buffer
+    uint32_t loops = 0;  // repetitions of a looped output buffer
     std::atomic<uint32_t> flags{0};
 
     bool done() const { return (flags.load(std::memory_order_acquire) & kHeaderDone) != 0; }
@@ -36,7 +36,7 @@ enum WaveResult : int { kWaveOk = 0, kWaveError = 1, kWaveNoDevice = 2, kWaveBad
 struct WaveOpenRequest {
     int deviceIndex = 0;  // 0 = the default device, n = device n - 1 of the list
     AudioFormat format;
-    bool mapped = false;  // let the system convert rate, channels and sample format
+    bool mapped = false;           // let the system convert rate, channels and sample format
     std::function<void()> onDone;  // called on the device's thread whenever a header is done
 };
 

@@ -1,7 +1,7 @@
 #include "export/encoder_builders.h"
 
-#include "shell/components.h"
 #include "export/encoder_pipe.h"
+#include "shell/components.h"
 
 namespace sondel {
 

@@ -36,16 +36,18 @@ EncoderCommand mp3Command(const std::string& program, const Mp3Settings& setting
 
     int mode = settings.channelMode >= 0 && settings.channelMode <= 3 ? settings.channelMode : 1;
     if (highest < 24) mode = 3;
-    if (command.channels == 1) mode = 3;
-    else if (mode == 3) command.commandLine += " -a";  // stereo input mixed down to mono
+    if (command.channels == 1)
+        mode = 3;
+    else if (mode == 3)
+        command.commandLine += " -a";  // stereo input mixed down to mono
     command.commandLine += std::string(" -m ") + "sjfm"[mode];
     if (settings.errorProtection) command.commandLine += " -p";
     if (settings.constantBitRate) {
         command.commandLine += " -b " + number(settings.cbrBitRate);
         if (settings.highQuality) command.commandLine += " -h";
     } else {
-        command.commandLine += " -v -b " + number(settings.vbrMinBitRate) + " -B " + number(settings.vbrMaxBitRate) + " -V " +
-                               number(settings.vbrQuality);
+        command.commandLine += " -v -b " + number(settings.vbrMinBitRate) + " -B " + number(settings.vbrMaxBitRate) +
+                               " -V " + number(settings.vbrQuality);
     }
     command.commandLine += " -r -x -s " + kilohertz(command.sampleRate) + " -S - " + quoteArgument(output);
     return command;
@@ -70,16 +72,18 @@ EncoderCommand oggCommand(const std::string& program, const OggSettings& setting
 
 EncoderCommand flacCommand(const std::string& program, const FlacSettings& settings, const std::string& output) {
     const int channels = std::clamp(settings.channels, 1, 2);
-    return {quotedProgram(program) + " --channels=" + number(channels) + " --sample-rate=" + number(settings.sampleRate) +
-                " --compression-level-" + number(settings.compression) +
+    return {quotedProgram(program) + " --channels=" + number(channels) + " --sample-rate=" +
+                number(settings.sampleRate) + " --compression-level-" + number(settings.compression) +
                 " --endian=little --bps=16 --sign=signed -f - -o " + quoteArgument(output),
             settings.sampleRate, channels};
 }
 
 EncoderCommand aacCommand(const std::string& program, const AacSettings& settings, const std::string& output) {
     EncoderCommand command{quotedProgram(program) + " -C 2 -R 44100", 44100, 2};
-    if (settings.averageBitRate) command.commandLine += " -b " + number(std::min(settings.abrBitRate, 396));
-    else command.commandLine += " -q " + number(settings.vbrQuality);
+    if (settings.averageBitRate)
+        command.commandLine += " -b " + number(std::min(settings.abrBitRate, 396));
+    else
+        command.commandLine += " -q " + number(settings.vbrQuality);
     if (settings.forceMpeg2) command.commandLine += " --mpeg-vers 2";
     if (settings.disableTns) command.commandLine += " --no-tns";
     command.commandLine += " -X - -o " + quoteArgument(output);
@@ -97,8 +101,9 @@ EncoderCommand mpcCommand(const std::string& program, const MpcSettings& setting
 EncoderCommand amrCommand(const std::string& program, const AmrSettings& settings, const std::string& output) {
     static constexpr std::array<const char*, 8> kModes = {"MR475", "MR515", "MR59",  "MR67",
                                                           "MR74",  "MR795", "MR102", "MR122"};
-    return {quotedProgram(program) + " " + entryOr(kModes, settings.modeRateSelection, AmrSettings{}.modeRateSelection) +
-                " - " + quoteArgument(output),
+    return {quotedProgram(program) + " " +
+                entryOr(kModes, settings.modeRateSelection, AmrSettings{}.modeRateSelection) + " - " +
+                quoteArgument(output),
             8000, 1};
 }
 

@@ -36,18 +36,16 @@ bool showDialog(ExportDialogHost& host, Dialog dialog) {
 bool noSettings(ExportDialogHost&) { return true; }
 bool wavSettings(ExportDialogHost& host) { return showDialog(host, WavFormatChoice()); }
 bool mp3Settings(ExportDialogHost& host) { return showDialog(host, Mp3Dialog(loadMp3Settings())); }
-bool wmaSettings(ExportDialogHost& host) {
-    return showDialog(host, WmaDialog(loadWmaSettings(), wmaAudioCodecs()));
-}
+bool wmaSettings(ExportDialogHost& host) { return showDialog(host, WmaDialog(loadWmaSettings(), wmaAudioCodecs())); }
 bool voxSettings(ExportDialogHost& host) {
-    return showDialog(host, CodecSettingsDialog(kVoxAudioSection, loadRawAudioSettings(kVoxAudioSection,
-                                                                                         kVoxAudioDefaultRate,
-                                                                                         kRawDialogicAdpcm)));
+    return showDialog(
+        host, CodecSettingsDialog(kVoxAudioSection,
+                                  loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm)));
 }
 bool rawSettings(ExportDialogHost& host) {
-    return showDialog(host, CodecSettingsDialog(kRawAudioSection, loadRawAudioSettings(kRawAudioSection,
-                                                                                         kRawAudioDefaultRate,
-                                                                                         kRawPcm16Le)));
+    return showDialog(host,
+                      CodecSettingsDialog(kRawAudioSection,
+                                          loadRawAudioSettings(kRawAudioSection, kRawAudioDefaultRate, kRawPcm16Le)));
 }
 bool oggSettings(ExportDialogHost& host) { return showDialog(host, OggDialog(loadOggSettings())); }
 bool flacSettings(ExportDialogHost& host) { return showDialog(host, FlacDialog(loadFlacSettings())); }
@@ -151,7 +149,9 @@ std::string tooLongText(const std::string& path) {
     return "Cannot save the file \"" + path + "\": the mix is longer than this file format can hold.";
 }
 
-std::string cannotSaveText(const std::string& path) { return "Cannot save the file \"" + path + "\". Please try again."; }
+std::string cannotSaveText(const std::string& path) {
+    return "Cannot save the file \"" + path + "\". Please try again.";
+}
 
 void reportMissingComponent(Prompts& prompts, const std::string& path) {
     const ExportRow* row = rowFor(fileExtension(path));

@@ -46,8 +46,10 @@ std::string loadText(Scope scope, const char* section, const char* name, const s
 }
 
 void saveText(Scope scope, const char* section, const char* name, const std::string& value) {
-    if (scope == Scope::Shared) SettingsStore::setSharedString(section, name, value);
-    else SettingsStore::setString(section, name, value);
+    if (scope == Scope::Shared)
+        SettingsStore::setSharedString(section, name, value);
+    else
+        SettingsStore::setString(section, name, value);
 }
 
 // A missing or empty value keeps the record's default.
@@ -102,7 +104,8 @@ constexpr std::array<Field<AacSettings>, 5> kAacFields = {{
 
 constexpr std::array<Field<MpcSettings>, 1> kMpcFields = {{field<&MpcSettings::quality>("Quality")}};
 
-constexpr std::array<Field<AmrSettings>, 1> kAmrFields = {{field<&AmrSettings::modeRateSelection>("ModeRateSelection")}};
+constexpr std::array<Field<AmrSettings>, 1> kAmrFields = {
+    {field<&AmrSettings::modeRateSelection>("ModeRateSelection")}};
 
 constexpr std::array<Field<WmaSettings>, 2> kWmaPositionFields = {{
     field<&WmaSettings::codecIndex>("WMACodecIndex"),
@@ -161,7 +164,9 @@ void saveWmaPositions(int codecIndex, int formatIndex) {
 PlaylistSettings loadPlaylistSettings() {
     return {loadText(Scope::User, s::kPlaylist, "RootURL", ""), loadMp3Record(Scope::User, s::kPlaylist)};
 }
-void savePlaylistMp3Settings(const Mp3Settings& settings) { saveRecord(Scope::User, s::kPlaylist, kMp3Fields, settings); }
+void savePlaylistMp3Settings(const Mp3Settings& settings) {
+    saveRecord(Scope::User, s::kPlaylist, kMp3Fields, settings);
+}
 void savePlaylistRootUrl(const std::string& rootUrl) { saveText(Scope::User, s::kPlaylist, "RootURL", rootUrl); }
 
 }  // namespace sondel

@@ -31,7 +31,7 @@ struct Mp3Settings {
 
 struct OggSettings {
     bool quality = true;  // quality mode; false: bit-rate range mode
-    int vbrQuality = 4;  // 0 .. 10 highest
+    int vbrQuality = 4;   // 0 .. 10 highest
     int vbrMinBitRate = 96;
     int vbrMaxBitRate = 128;
     int channels = 1;
@@ -66,9 +66,9 @@ struct AmrSettings {
 };
 
 struct WmaSettings {
-    int codecIndex = 0;  // position in the filtered codec list
+    int codecIndex = 0;   // position in the filtered codec list
     int formatIndex = 0;  // position in that codec's format list
-    int bitRate = 128;  // bit/s of the chosen format once a format was chosen
+    int bitRate = 128;    // bit/s of the chosen format once a format was chosen
     int sampleRate = 44100;
     int channels = 2;
     bool operator==(const WmaSettings&) const = default;

@@ -26,19 +26,23 @@ std::string m3uText(const PlaylistEntry& e) {
 }
 
 std::string plsText(const PlaylistEntry& e) {
-    return "[playlist]\r\nFile1=" + e.address + "\r\nTitle1=" + e.title + "\r\nLength1=" +
-           std::to_string(e.lengthSeconds) + "\r\nNumberOfEntries=1\r\nVersion=2\r\n";
+    return "[playlist]\r\nFile1=" + e.address + "\r\nTitle1=" + e.title +
+           "\r\nLength1=" + std::to_string(e.lengthSeconds) + "\r\nNumberOfEntries=1\r\nVersion=2\r\n";
 }
 
 std::string wplText(const PlaylistEntry& e) {
     return "<?wpl version=\"1.0\"?>\r\n"
            "<smil>\r\n"
            "    <head>\r\n"
-           "        <title>" + xmlEscaped(e.title) + "</title>\r\n"
+           "        <title>" +
+           xmlEscaped(e.title) +
+           "</title>\r\n"
            "    </head>\r\n"
            "    <body>\r\n"
            "        <seq>\r\n"
-           "            <media src=\"" + xmlEscaped(e.address) + "\"/>\r\n"
+           "            <media src=\"" +
+           xmlEscaped(e.address) +
+           "\"/>\r\n"
            "        </seq>\r\n"
            "    </body>\r\n"
            "</smil>\r\n";
@@ -49,13 +53,24 @@ std::string rssText(const PlaylistEntry& e) {
     return "<?xml version=\"1.0\" ?>\r\n"
            "<rss version=\"2.0\">\r\n"
            "  <channel>\r\n"
-           "      <title>" + title + "</title>\r\n"
-           "      <description>" + title + "</description>\r\n"
-           "      <link>" + xmlEscaped(e.rootUrl) + "</link>\r\n"
+           "      <title>" +
+           title +
+           "</title>\r\n"
+           "      <description>" +
+           title +
+           "</description>\r\n"
+           "      <link>" +
+           xmlEscaped(e.rootUrl) +
+           "</link>\r\n"
            "      <item>\r\n"
-           "         <title>" + title + "</title>\r\n"
-           "         <description>" + title + "</description>\r\n"
-           "         <enclosure url=\"" + xmlEscaped(e.address) + "\" length=\"" + std::to_string(e.mp3Bytes) +
+           "         <title>" +
+           title +
+           "</title>\r\n"
+           "         <description>" +
+           title +
+           "</description>\r\n"
+           "         <enclosure url=\"" +
+           xmlEscaped(e.address) + "\" length=\"" + std::to_string(e.mp3Bytes) +
            "\" type=\"audio/mpeg\" />\r\n"
            "      </item>\r\n"
            "  </channel>\r\n"

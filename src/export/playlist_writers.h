@@ -17,7 +17,7 @@ enum class PlaylistKind { M3u, Pls, Wpl, Rss };
 struct PlaylistNames {
     std::string mp3Path;  // the list path with its extension replaced by ".mp3"
     std::string mp3Name;  // its file name
-    std::string title;  // its file name without extension
+    std::string title;    // its file name without extension
     std::string address;  // root address, "/" unless empty or already there, MP3 name
 };
 PlaylistNames playlistNames(const std::string& listPath, const std::string& rootUrl);

@@ -49,8 +49,8 @@ std::string wavFormatAttributes(const AudioFormat& format) {
     const std::string channels = format.channels == 1   ? "Mono"
                                  : format.channels == 2 ? "Stereo"
                                                         : std::to_string(format.channels) + " Channels";
-    return grouped(format.samplesPerSec) + " Hz, " + std::to_string(format.bitsPerSample) + " Bit, " + channels +
-           ", " + grouped(format.avgBytesPerSec) + " Bytes/s";
+    return grouped(format.samplesPerSec) + " Hz, " + std::to_string(format.bitsPerSample) + " Bit, " + channels + ", " +
+           grouped(format.avgBytesPerSec) + " Bytes/s";
 }
 
 }  // namespace sondel

@@ -48,7 +48,8 @@ struct AiffLayout {
 AiffLayout walkAiff(std::FILE* file) {
     AiffLayout layout;
     uint8_t form[12], comm[kCommBytes];
-    if (!readFully(file, form, sizeof form) || std::memcmp(form, "FORM", 4) != 0 || std::memcmp(form + 8, "AIFF", 4) != 0)
+    if (!readFully(file, form, sizeof form) || std::memcmp(form, "FORM", 4) != 0 ||
+        std::memcmp(form + 8, "AIFF", 4) != 0)
         return layout;
     AiffChunk chunk;
     if (!findChunk(file, "COMM", chunk) || chunk.size < static_cast<int32_t>(kCommBytes) ||

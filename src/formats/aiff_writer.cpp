@@ -43,7 +43,8 @@ void putAiffSampleRate(uint8_t extended[10], int32_t rate) {
 }
 
 AudioSinkPtr createAiffWriter(const std::string& path, int32_t rate, int channels) {
-    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAiffHeader, kMaxAiffDataBytes);
+    return makeSink<FrameFileWriter>(path, SampleCoding::Signed16Be, channels, rate, writeAiffHeader,
+                                     kMaxAiffDataBytes);
 }
 
 }  // namespace sondel

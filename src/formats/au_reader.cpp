@@ -40,7 +40,8 @@ AudioSourcePtr openAuFile(const std::string& path) {
     FilePtr file = openForReading(path);
     if (!file) return failedSource(kStatusCannotOpen);
     uint8_t h[kAuHeaderBytes];
-    if (!readFully(file.get(), h, sizeof h) || std::memcmp(h, ".snd", 4) != 0) return failedSource(kStatusInvalidFormat);
+    if (!readFully(file.get(), h, sizeof h) || std::memcmp(h, ".snd", 4) != 0)
+        return failedSource(kStatusInvalidFormat);
     const AuEncoding* encoding = findEncoding(be32(h + 12));
     if (!encoding) return failedSource(kStatusUnsupportedEncoding);
     const uint32_t rate = be32(h + 16), channels = be32(h + 20), dataBytes = be32(h + 8);

@@ -93,14 +93,17 @@ private:
                 endAt(clampToInt(static_cast<int64_t>(start) + done));
                 break;
             }
-            const int take = static_cast<int>(std::min<size_t>(frames - done, (outputFill_ - outputFrom_) / frameBytes_));
+            const int take =
+                static_cast<int>(std::min<size_t>(frames - done, (outputFill_ - outputFrom_) / frameBytes_));
             const uint8_t* pcm = output_.data() + outputFrom_;
             int32_t* out = buffer + static_cast<std::ptrdiff_t>(done) * channels;
-            for (int i = 0; i < take * channels; ++i) out[i] = fromS16(static_cast<int16_t>(le16(pcm + i * kPcm16Bytes)));
+            for (int i = 0; i < take * channels; ++i)
+                out[i] = fromS16(static_cast<int16_t>(le16(pcm + i * kPcm16Bytes)));
             outputFrom_ += static_cast<size_t>(take) * frameBytes_;
             done += take;
         }
-        std::fill(buffer + static_cast<std::ptrdiff_t>(done) * channels, buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0);
+        std::fill(buffer + static_cast<std::ptrdiff_t>(done) * channels,
+                  buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0);
     }
 
     // Decodes the next output block; false when the data is exhausted.
@@ -126,7 +129,8 @@ private:
     // Appends file data behind the unconsumed input, never beyond the data chunk.
     void topUpInput() {
         const int64_t left = std::max<int64_t>(0, dataBytes_ - fileOffset_);
-        const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(input_.size() - inputFill_), left));
+        const size_t want =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(input_.size() - inputFill_), left));
         const size_t got = want > 0 ? std::fread(input_.data() + inputFill_, 1, want, file_.get()) : 0;
         inputFill_ += got;
         fileOffset_ += static_cast<int64_t>(got);
@@ -178,7 +182,8 @@ AudioSourcePtr openCodecManagerWavReader(FilePtr file, const WavLayout& layout) 
     if (layout.format.format.avgBytesPerSec == 0) return failedSource(kStatusUnsupportedEncoding);
     std::unique_ptr<CodecStream> stream = openCodecDecoder(layout.format);
     if (!stream) return failedSource(kStatusUnsupportedEncoding);
-    return makeSource<CodecManagerWavReader>(std::move(file), layout, wavDataBytes(layout, file.get()), std::move(stream));
+    return makeSource<CodecManagerWavReader>(std::move(file), layout, wavDataBytes(layout, file.get()),
+                                             std::move(stream));
 }
 
 }  // namespace sondel

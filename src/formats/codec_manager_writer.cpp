@@ -46,7 +46,8 @@ public:
             const int take = std::min(room, frames - done);
             uint8_t* pcm = input_.data() + inputFill_;
             const int32_t* from = buffer + static_cast<std::ptrdiff_t>(done) * channels;
-            for (int i = 0; i < take * channels; ++i) putLe16(pcm + i * kPcm16Bytes, static_cast<uint16_t>(toS16(from[i])));
+            for (int i = 0; i < take * channels; ++i)
+                putLe16(pcm + i * kPcm16Bytes, static_cast<uint16_t>(toS16(from[i])));
             inputFill_ += static_cast<size_t>(take) * frameBytes_;
             done += take;
             if (convertAndWrite(false) == 0 && inputFill_ == input_.size()) break;  // the codec is stuck
@@ -90,7 +91,8 @@ private:
         const size_t recordBytes = record_.size();
         std::vector<uint8_t> h(recordBytes + 28);
         std::memcpy(h.data(), "RIFF", 4);
-        putLe32(h.data() + 4, final ? sizeField(encodedBytes_ + static_cast<int64_t>(recordBytes) + 20) : kWavSizeUnknown);
+        putLe32(h.data() + 4,
+                final ? sizeField(encodedBytes_ + static_cast<int64_t>(recordBytes) + 20) : kWavSizeUnknown);
         std::memcpy(h.data() + 8, "WAVEfmt ", 8);
         putLe32(h.data() + 16, static_cast<uint32_t>(recordBytes));
         std::copy(record_.begin(), record_.end(), h.begin() + 20);

@@ -14,7 +14,9 @@ constexpr int32_t kExportRate = 44100;
 constexpr int kExportChannels = 2;
 constexpr int kExportBits = 16;
 
-RawAudioSettings voxSettings() { return loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm); }
+RawAudioSettings voxSettings() {
+    return loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm);
+}
 RawAudioSettings rawSettings() { return loadRawAudioSettings(kRawAudioSection, kRawAudioDefaultRate, kRawPcm16Le); }
 
 }  // namespace

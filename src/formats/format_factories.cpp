@@ -15,7 +15,8 @@ AudioSourcePtr openWavFile(const std::string& path) {
     const WavLayout layout = walkWavChunks(file.get());
     if (layout.status != kStatusOk) return failedSource(layout.status);
     const AudioFormat& f = layout.format.format;
-    if (f.formatTag == kFormatPcm && f.bitsPerSample <= kMaxPcmBits) return openPcmWavReader(std::move(file), path, layout);
+    if (f.formatTag == kFormatPcm && f.bitsPerSample <= kMaxPcmBits)
+        return openPcmWavReader(std::move(file), path, layout);
     if (f.formatTag == kFormatGsm610) {
         return openGsmWavReader(path, static_cast<int32_t>(f.samplesPerSec), layout.dataStart,
                                 wavDataBytes(layout, file.get()));

@@ -6,8 +6,8 @@
 
 namespace sondel {
 
-FrameFileReader::FrameFileReader(FilePtr file, FrameLayout layout, SampleCoding coding, int channelCount,
-                                 int32_t rate, int32_t bound)
+FrameFileReader::FrameFileReader(FilePtr file, FrameLayout layout, SampleCoding coding, int channelCount, int32_t rate,
+                                 int32_t bound)
     : AudioSource(rate, channelCount, bound),
       file_(std::move(file)),
       layout_(std::move(layout)),
@@ -19,8 +19,8 @@ FrameFileReader::FrameFileReader(FilePtr file, FrameLayout layout, SampleCoding 
     }
     // A header may claim more frames than the file holds (an interrupted recording, a forged size).
     if (layout_.lengthFrames >= 0)
-        layout_.lengthFrames = std::min(layout_.lengthFrames,
-                                        bytesHeldFrom(file_.get(), layout_.dataStart, -1) / bytesPerFrame_);
+        layout_.lengthFrames =
+            std::min(layout_.lengthFrames, bytesHeldFrom(file_.get(), layout_.dataStart, -1) / bytesPerFrame_);
     buffer_.resize(static_cast<size_t>(kBlockFrames) * bytesPerFrame_);
 }
 

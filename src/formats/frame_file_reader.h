@@ -17,7 +17,7 @@ inline constexpr int32_t kPcmPeakBound = 0x7FFF0;
 // Where the frames of a file lie.
 struct FrameLayout {
     std::string path;
-    int64_t dataStart = 0;  // byte offset of the first frame
+    int64_t dataStart = 0;      // byte offset of the first frame
     int64_t lengthFrames = -1;  // at most what the file holds; -1: up to the end of the file, measured at every call
 };
 

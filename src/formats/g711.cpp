@@ -10,7 +10,7 @@ namespace sondel {
 namespace {
 
 constexpr uint8_t kSignBit = 0x80;
-constexpr int kMuLawBias = 33;  // µ-law segments start at (32 << segment) - 33 on the 14-bit scale
+constexpr int kMuLawBias = 33;            // µ-law segments start at (32 << segment) - 33 on the 14-bit scale
 constexpr int kMuLawMaxMagnitude = 8158;  // largest biased magnitude still below segment 8
 constexpr int kALawMaxMagnitude = 4095;
 

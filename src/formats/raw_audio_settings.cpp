@@ -11,9 +11,15 @@ constexpr const char* kCodec = "Codec";
 }  // namespace
 
 const char* const kRawCodecNames[kRawCodecCount] = {
-    "Dialogic ADPCM",         "G711 uLaw",     "G711 aLaw",
-    "16 bit PCM (Intel Endian)", "8 bit unsigned", "8 bit signed",
-    "16 bit PCM (Big Endian)",   "32 bit float (Intel Endian)", "32 bit float (Big Endian)",
+    "Dialogic ADPCM",
+    "G711 uLaw",
+    "G711 aLaw",
+    "16 bit PCM (Intel Endian)",
+    "8 bit unsigned",
+    "8 bit signed",
+    "16 bit PCM (Big Endian)",
+    "32 bit float (Intel Endian)",
+    "32 bit float (Big Endian)",
 };
 
 RawAudioSettings loadRawAudioSettings(const std::string& section, int32_t defaultRate, int32_t defaultCodec) {

@@ -18,10 +18,10 @@ struct RawCoding {
 
 // The frame codings of RawCodec values 1 to 8.
 constexpr RawCoding kRawCodings[] = {
-    {SampleCoding::MuLaw, kG711PeakBound},       {SampleCoding::ALaw, kG711PeakBound},
-    {SampleCoding::Signed16Le, kPcmPeakBound},   {SampleCoding::Unsigned8, kPcmPeakBound},
-    {SampleCoding::Signed8, kPcmPeakBound},      {SampleCoding::Signed16Be, kPcmPeakBound},
-    {SampleCoding::Float32Le, kFloatPeakBound},  {SampleCoding::Float32Be, kFloatPeakBound},
+    {SampleCoding::MuLaw, kG711PeakBound},      {SampleCoding::ALaw, kG711PeakBound},
+    {SampleCoding::Signed16Le, kPcmPeakBound},  {SampleCoding::Unsigned8, kPcmPeakBound},
+    {SampleCoding::Signed8, kPcmPeakBound},     {SampleCoding::Signed16Be, kPcmPeakBound},
+    {SampleCoding::Float32Le, kFloatPeakBound}, {SampleCoding::Float32Be, kFloatPeakBound},
 };
 
 const RawCoding* rawCodingOf(int32_t codec) {

@@ -36,8 +36,10 @@ int16_t loadLe16(const uint8_t* p) {
 }
 
 void storeLe16(uint8_t* p, int16_t v) {
-    if constexpr (std::endian::native == std::endian::little) std::memcpy(p, &v, 2);
-    else putLe16(p, static_cast<uint16_t>(v));
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(p, &v, 2);
+    else
+        putLe16(p, static_cast<uint16_t>(v));
 }
 
 template <class Decode>
@@ -69,11 +71,10 @@ int bytesPerSample(SampleCoding coding) {
 
 void decodeSamples(SampleCoding coding, const uint8_t* b, int32_t* s, int count) {
     switch (coding) {
-        case SampleCoding::Unsigned8:
-            decodeEach(b, s, count, 1, [](const uint8_t* p) { return fromU8(*p); });
-            break;
+        case SampleCoding::Unsigned8: decodeEach(b, s, count, 1, [](const uint8_t* p) { return fromU8(*p); }); break;
         case SampleCoding::Signed8:
-            decodeEach(b, s, count, 1, [](const uint8_t* p) { return static_cast<int32_t>(static_cast<int8_t>(*p)) * 4096; });
+            decodeEach(b, s, count, 1,
+                       [](const uint8_t* p) { return static_cast<int32_t>(static_cast<int8_t>(*p)) * 4096; });
             break;
         case SampleCoding::Signed16Le:
             decodeEach(b, s, count, 2, [](const uint8_t* p) { return fromS16(loadLe16(p)); });
@@ -86,22 +87,19 @@ void decodeSamples(SampleCoding coding, const uint8_t* b, int32_t* s, int count)
                        [](const uint8_t* p) { return scaledFloatToInternal(floatFromBits(le32(p)), 524288.0); });
             break;
         case SampleCoding::Float32Be:
-            decodeEach(b, s, count, 4, [](const uint8_t* p) { return fromFloatBigEndianScale(floatFromBits(be32(p))); });
+            decodeEach(b, s, count, 4,
+                       [](const uint8_t* p) { return fromFloatBigEndianScale(floatFromBits(be32(p))); });
             break;
         case SampleCoding::MuLaw:
             decodeEach(b, s, count, 1, [](const uint8_t* p) { return muLawToInternal(*p); });
             break;
-        case SampleCoding::ALaw:
-            decodeEach(b, s, count, 1, [](const uint8_t* p) { return aLawToInternal(*p); });
-            break;
+        case SampleCoding::ALaw: decodeEach(b, s, count, 1, [](const uint8_t* p) { return aLawToInternal(*p); }); break;
     }
 }
 
 void encodeSamples(SampleCoding coding, const int32_t* s, uint8_t* b, int count) {
     switch (coding) {
-        case SampleCoding::Unsigned8:
-            encodeEach(s, b, count, 1, [](int32_t v, uint8_t* p) { *p = toU8(v); });
-            break;
+        case SampleCoding::Unsigned8: encodeEach(s, b, count, 1, [](int32_t v, uint8_t* p) { *p = toU8(v); }); break;
         case SampleCoding::Signed8:
             encodeEach(s, b, count, 1, [](int32_t v, uint8_t* p) { *p = static_cast<uint8_t>(toS8(v)); });
             break;

@@ -91,8 +91,8 @@ AudioSourcePtr openPcmWavReader(FilePtr file, const std::string& path, const Wav
     const SampleCoding coding = f.bitsPerSample <= 8 ? SampleCoding::Unsigned8 : SampleCoding::Signed16Le;
     const int64_t bytesPerFrame = static_cast<int64_t>(bytesPerSample(coding)) * f.channels;
     const FrameLayout frames{path, layout.dataStart, wavDataBytes(layout, file.get()) / bytesPerFrame};
-    return makeSource<FrameFileReader>(std::move(file), frames, coding, f.channels, static_cast<int32_t>(f.samplesPerSec),
-                                       kPcmPeakBound);
+    return makeSource<FrameFileReader>(std::move(file), frames, coding, f.channels,
+                                       static_cast<int32_t>(f.samplesPerSec), kPcmPeakBound);
 }
 
 }  // namespace sondel

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "formats/format_factories.h"
-#include "shell/components.h"
 #include "import/component_installer.h"
 #include "import/decoder_plugins.h"
 #include "import/decoder_process.h"
 #include "import/message_titles.h"
 #include "import/vendor_addresses.h"
+#include "shell/components.h"
 
 namespace sondel {
 
@@ -47,8 +47,8 @@ JobResult decodeAmrFile(Progress& progress, Prompts& prompts, const std::string&
     std::filesystem::remove(rawTarget, ignored);
     std::string program;
     if (ensureAmrDecoder(progress, prompts, program)) {
-        const JobResult result =
-            runDecoderProcess(pluginCommandLine(kAmrDecoder, program, path, rawTarget), progress, kAmrDecoderLimitMs, false);
+        const JobResult result = runDecoderProcess(pluginCommandLine(kAmrDecoder, program, path, rawTarget), progress,
+                                                   kAmrDecoderLimitMs, false);
         if (result != kJobDone) {
             std::filesystem::remove(rawTarget, ignored);
             return result;

@@ -45,8 +45,8 @@ JobResult loadDartFile(Progress& progress, const std::string& source, const std:
     if (!in) return kJobFailed;
     const uint64_t fileSize = static_cast<uint64_t>(in.tellg());
     const uint64_t dataBytes = fileSize > kDartHeaderBytes ? fileSize - kDartHeaderBytes : 0;
-    WavByteWriter out(target, trueSpeechFormat(), trueSpeechExtra(), static_cast<uint32_t>(dataBytes) + kTrueSpeechHeaderExtra,
-                      static_cast<uint32_t>(dataBytes));
+    WavByteWriter out(target, trueSpeechFormat(), trueSpeechExtra(),
+                      static_cast<uint32_t>(dataBytes) + kTrueSpeechHeaderExtra, static_cast<uint32_t>(dataBytes));
     if (!out.ok()) return kJobFailed;
     in.seekg(static_cast<std::streamoff>(kDartHeaderBytes));
     const JobResult result = copyInPieces(

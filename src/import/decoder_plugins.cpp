@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "shell/command_line_split.h"
-#include "shell/components.h"
-#include "import/decoder_process.h"
 #include "formats/format_choice.h"
+#include "import/decoder_process.h"
 #include "import/file_names.h"
 #include "import/message_titles.h"
 #include "import/vendor_addresses.h"
+#include "shell/command_line_split.h"
+#include "shell/components.h"
 #include "shell/text_limits.h"
 
 namespace sondel {

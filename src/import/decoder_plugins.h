@@ -12,8 +12,8 @@ namespace sondel {
 struct PluginDecoder {
     const char* extension;  // lower case, with the dot
     const char* component;
-    const char* options;    // option words before the two files
-    bool sourceFirst;       // the source file comes before the target
+    const char* options;  // option words before the two files
+    bool sourceFirst;     // the source file comes before the target
 };
 
 // The row for an extension in lower case (as fileExtension gives it), nullptr when there is none.

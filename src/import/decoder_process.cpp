@@ -39,12 +39,9 @@ JobResult runDecoderProcess(const std::string& commandLine, Progress& progress, 
     for (int remaining = limitMs; remaining > 0;) {
         const int slice = showBar ? std::min(kBarSliceMs, remaining) : remaining;
         switch (waitSlice(*process, progress, slice)) {
-        case SliceEnd::ProcessEnded:
-            return kJobDone;
-        case SliceEnd::Cancelled:
-            return kJobCancelled;
-        case SliceEnd::TimeUp:
-            break;
+            case SliceEnd::ProcessEnded: return kJobDone;
+            case SliceEnd::Cancelled: return kJobCancelled;
+            case SliceEnd::TimeUp: break;
         }
         remaining -= slice;
         if (showBar) {

@@ -21,8 +21,9 @@ const char* const kZeroChannels =
     "again.";
 
 std::string encryptedMessage() {
-    return std::string("You cannot load encrypted files with this software. Encrypted dictation files open in "
-                       "Veltmark Dictation Player, which you can download from ") +
+    return std::string(
+               "You cannot load encrypted files with this software. Encrypted dictation files open in "
+               "Veltmark Dictation Player, which you can download from ") +
            kVendorWebSite + "dictation/.";
 }
 

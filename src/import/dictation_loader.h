@@ -20,7 +20,6 @@ struct DictationAudio {
 bool locateDictationAudio(std::istream& in, uint64_t fileSize, DictationAudio& audio, std::string& message);
 
 // Copies the audio of source into target: 0 done, 1 cancelled, 2 failed (after its message).
-JobResult loadDictationFile(Progress& progress, Prompts& prompts, const std::string& source,
-                            const std::string& target);
+JobResult loadDictationFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
 
 }  // namespace sondel

@@ -24,14 +24,13 @@ JobResult loadDssFile(Progress& progress, Prompts& prompts, const std::string& s
     options.container = "dss";
     options.mono = true;
     switch (openMediaDecoder(source, options, decoder)) {
-    case MediaOpenResult::CannotOpen:
-        prompts.message(kCannotOpen, kImportMessageTitle, PromptIcon::Error);
-        return kJobFailed;
-    case MediaOpenResult::NoDecoder:
-        prompts.message(kCannotDecode, kImportMessageTitle, PromptIcon::Error);
-        return kJobFailed;
-    case MediaOpenResult::Opened:
-        break;
+        case MediaOpenResult::CannotOpen:
+            prompts.message(kCannotOpen, kImportMessageTitle, PromptIcon::Error);
+            return kJobFailed;
+        case MediaOpenResult::NoDecoder:
+            prompts.message(kCannotDecode, kImportMessageTitle, PromptIcon::Error);
+            return kJobFailed;
+        case MediaOpenResult::Opened: break;
     }
     return decodeIntoWavFile(*decoder, target, 38, 0, progress);
 }

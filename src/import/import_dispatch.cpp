@@ -35,13 +35,17 @@ struct ConversionRow {
 };
 
 constexpr std::array<ConversionRow, 21> kConversions{{
-    {".dct", Conversion::Dictation},     {".dart", Conversion::Dart},          {".ogg", Conversion::PluginDecoder},
-    {".flac", Conversion::PluginDecoder}, {".aac", Conversion::PluginDecoder}, {".m4a", Conversion::PluginDecoder},
-    {".mp4", Conversion::PluginDecoder}, {".act", Conversion::PluginDecoder}, {".rec", Conversion::PluginDecoder},
-    {".rcd", Conversion::PluginDecoder}, {".shn", Conversion::PluginDecoder}, {".mpc", Conversion::PluginDecoder},
-    {".amr", Conversion::Amr},           {".wma", Conversion::MediaFramework}, {".dss", Conversion::Dss},
-    {".ra", Conversion::RealAudio},      {".ram", Conversion::RealAudio},     {".rm", Conversion::RealAudio},
-    {".rmj", Conversion::RealAudio},     {".sri", Conversion::VoiceIt},       {".cda", Conversion::CdTrack},
+    {".dct", Conversion::Dictation},     {".dart", Conversion::Dart},
+    {".ogg", Conversion::PluginDecoder}, {".flac", Conversion::PluginDecoder},
+    {".aac", Conversion::PluginDecoder}, {".m4a", Conversion::PluginDecoder},
+    {".mp4", Conversion::PluginDecoder}, {".act", Conversion::PluginDecoder},
+    {".rec", Conversion::PluginDecoder}, {".rcd", Conversion::PluginDecoder},
+    {".shn", Conversion::PluginDecoder}, {".mpc", Conversion::PluginDecoder},
+    {".amr", Conversion::Amr},           {".wma", Conversion::MediaFramework},
+    {".dss", Conversion::Dss},           {".ra", Conversion::RealAudio},
+    {".ram", Conversion::RealAudio},     {".rm", Conversion::RealAudio},
+    {".rmj", Conversion::RealAudio},     {".sri", Conversion::VoiceIt},
+    {".cda", Conversion::CdTrack},
 }};
 
 Conversion conversionOf(const std::string& extension) {
@@ -55,29 +59,29 @@ class Stage2 {
 public:
     Stage2(const std::string& path, const TempWavFile& temp, Progress& progress, Prompts& prompts,
            AudioSourcePtr& source, std::string& reader)
-        : path_(path), temp_(temp.path()), raw_(temp.withExtension(".raw")), progress_(progress), prompts_(prompts),
-          source_(source), reader_(reader) {}
+        : path_(path),
+          temp_(temp.path()),
+          raw_(temp.withExtension(".raw")),
+          progress_(progress),
+          prompts_(prompts),
+          source_(source),
+          reader_(reader) {}
 
     JobResult run(Conversion conversion) {
         switch (conversion) {
-        case Conversion::Dictation:
-            return readOrFallBack("loadDictationFile", loadDictationFile(progress_, prompts_, path_, temp_));
-        case Conversion::Dart:
-            return readOrFallBack("loadDartFile", loadDartFile(progress_, path_, temp_));
-        case Conversion::PluginDecoder:
-            return readWhatever(pluginName(), decodeWithPlugin(progress_, prompts_, path_, temp_));
-        case Conversion::Amr:
-            return amr();
-        case Conversion::MediaFramework:
-            return mediaFramework();
-        case Conversion::Dss:
-            return readOrFail("loadDssFile", loadDssFile(progress_, prompts_, path_, temp_));
-        case Conversion::RealAudio:
-            return readOrFail("loadRealAudioFile", loadRealAudioFile(progress_, prompts_, path_, temp_));
-        case Conversion::VoiceIt:
-            return readOrFail("loadVoiceItFile", loadVoiceItFile(progress_, prompts_, path_, temp_));
-        case Conversion::CdTrack:
-            return readOrFail("loadCdTrackFile", loadCdTrackFile(progress_, path_, temp_));
+            case Conversion::Dictation:
+                return readOrFallBack("loadDictationFile", loadDictationFile(progress_, prompts_, path_, temp_));
+            case Conversion::Dart: return readOrFallBack("loadDartFile", loadDartFile(progress_, path_, temp_));
+            case Conversion::PluginDecoder:
+                return readWhatever(pluginName(), decodeWithPlugin(progress_, prompts_, path_, temp_));
+            case Conversion::Amr: return amr();
+            case Conversion::MediaFramework: return mediaFramework();
+            case Conversion::Dss: return readOrFail("loadDssFile", loadDssFile(progress_, prompts_, path_, temp_));
+            case Conversion::RealAudio:
+                return readOrFail("loadRealAudioFile", loadRealAudioFile(progress_, prompts_, path_, temp_));
+            case Conversion::VoiceIt:
+                return readOrFail("loadVoiceItFile", loadVoiceItFile(progress_, prompts_, path_, temp_));
+            case Conversion::CdTrack: return readOrFail("loadCdTrackFile", loadCdTrackFile(progress_, path_, temp_));
         }
         return kJobFailed;
     }
@@ -216,9 +220,9 @@ JobResult importAudioFile(ImportRequest& request, Progress& progress, Prompts& p
     const JobResult copied = copyToStore(progress, caption, source, *request.targetAudio);
     // A usable source that did not arrive means the store could not take it (a full disk).
     if (copied == kJobFailed && source->status == kStatusOk)
-        prompts.message("Cannot write the audio of the file \"" + request.path + "\" into the folder \"" + storeFolder() +
-                            "\".",
-                        "Error", PromptIcon::Warning);
+        prompts.message(
+            "Cannot write the audio of the file \"" + request.path + "\" into the folder \"" + storeFolder() + "\".",
+            "Error", PromptIcon::Warning);
     return copied;
 }
 

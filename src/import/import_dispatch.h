@@ -18,8 +18,8 @@ using RawSettingsEditor = std::function<bool(const std::string& section, RawAudi
 
 struct ImportRequest {
     std::string path;
-    ClipAudio* targetAudio = nullptr;  // receives the audio
-    bool askRawSettings = false;       // show the Codec Settings dialog before reading .raw, .snd or .vox
+    ClipAudio* targetAudio = nullptr;   // receives the audio
+    bool askRawSettings = false;        // show the Codec Settings dialog before reading .raw, .snd or .vox
     RawSettingsEditor editRawSettings;  // the dialog; without one the stored settings are used as they are
 };
 

@@ -30,13 +30,11 @@ JobResult loadRealAudioFile(Progress& progress, Prompts& prompts, const std::str
     progress.setFraction(0.1);
     std::unique_ptr<MediaDecoder> decoder;
     switch (openMediaDecoder(source, {}, decoder)) {
-    case MediaOpenResult::CannotOpen:
-        return kJobFailed;
-    case MediaOpenResult::NoDecoder:
-        prompts.message(kNoCodec, kImportMessageTitle, PromptIcon::Error);
-        return kJobFailed;
-    case MediaOpenResult::Opened:
-        break;
+        case MediaOpenResult::CannotOpen: return kJobFailed;
+        case MediaOpenResult::NoDecoder:
+            prompts.message(kNoCodec, kImportMessageTitle, PromptIcon::Error);
+            return kJobFailed;
+        case MediaOpenResult::Opened: break;
     }
     return decodeIntoWavFile(*decoder, target, 0xFFFFFFFF, 0xFFFFFFFF, progress);
 }

@@ -10,7 +10,6 @@ namespace sondel {
 
 // 0 when target holds the audio, 1 when the user cancelled, 2 when the file cannot be decoded (with
 // the loader's messages).
-JobResult loadRealAudioFile(Progress& progress, Prompts& prompts, const std::string& source,
-                            const std::string& target);
+JobResult loadRealAudioFile(Progress& progress, Prompts& prompts, const std::string& source, const std::string& target);
 
 }  // namespace sondel

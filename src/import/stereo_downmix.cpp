@@ -48,8 +48,6 @@ AudioSourcePtr downmixToStereo(AudioSourcePtr source) {
     return makeSource<StereoDownmix>(std::move(source), matrix);
 }
 
-std::string downmixNote(int channels) {
-    return " (" + std::to_string(channels) + " channels down-mixed to stereo)";
-}
+std::string downmixNote(int channels) { return " (" + std::to_string(channels) + " channels down-mixed to stereo)"; }
 
 }  // namespace sondel

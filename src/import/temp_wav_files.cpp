@@ -29,12 +29,9 @@ bool TempWavFile::choose() {
         const std::string lockPath = wav.substr(0, wav.size() - 4) + ".lck";
         lock_.reset();
         switch (holdLockFile(lockPath, lock_)) {
-        case LockResult::Busy:
-            continue;
-        case LockResult::Failed:
-            return false;
-        case LockResult::Held:
-            break;
+            case LockResult::Busy: continue;
+            case LockResult::Failed: return false;
+            case LockResult::Held: break;
         }
         if (takeWavFile(wav)) {
             path_ = wav;
@@ -45,9 +42,7 @@ bool TempWavFile::choose() {
     return false;
 }
 
-void TempWavFile::release() {
-    lock_.reset();
-}
+void TempWavFile::release() { lock_.reset(); }
 
 std::string TempWavFile::withExtension(const std::string& extension) const {
     return std::filesystem::path(path_).replace_extension(extension).string();

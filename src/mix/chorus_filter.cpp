@@ -35,7 +35,8 @@ void ChorusFilter::read(int32_t* buffer, int frames) {
             ring[w] = x;
             const double voiceA = sweepRead(ring.data(), size, w, backA, kStereo, a.fraction);
             const double voiceB = sweepRead(ring.data(), size, w, backB, kStereo, b.fraction);
-            frame[c] = saturate32(int64_t{x} + truncateToInt32(gains[c][0] * voiceA) + truncateToInt32(gains[c][1] * voiceB));
+            frame[c] =
+                saturate32(int64_t{x} + truncateToInt32(gains[c][0] * voiceA) + truncateToInt32(gains[c][1] * voiceB));
         }
         write += kStereo;
         if (write == size) write = 0;

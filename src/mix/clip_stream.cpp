@@ -17,7 +17,8 @@ AudioSourcePtr makeClipStream(Clip& clip, Level trackLevelLeft, Level trackLevel
     const int channels = std::min(mixChannels, need);
     AudioSourcePtr audio = openClipAudioReader(clip.audio);
     convertStream(audio, rate, channels);
-    AudioSourcePtr stream = makeSource<EnvelopeStream>(audio, clip.offset, clip.fadePoints, trackLevelLeft, trackLevelRight);
+    AudioSourcePtr stream =
+        makeSource<EnvelopeStream>(audio, clip.offset, clip.fadePoints, trackLevelLeft, trackLevelRight);
     stream = applyEffectChain(trackEffects, std::move(stream));
     convertStream(stream, mixRate, mixChannels);
     return stream;

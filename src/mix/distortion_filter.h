@@ -11,7 +11,7 @@
 namespace sondel {
 
 inline constexpr EffectParam kDistortionDegree{"Degree", 10, 10};  // percent, 0-100
-inline constexpr EffectParam kDistortionLevel{"Level", 0, 10};  // top line in dB (a signed byte)
+inline constexpr EffectParam kDistortionLevel{"Level", 0, 10};     // top line in dB (a signed byte)
 inline constexpr std::array kDistortionParams{kDistortionDegree, kDistortionLevel};
 // The level the program's dB displays call 0 dB.
 inline constexpr double kDistortionZeroDb = 131072.0;
@@ -26,10 +26,10 @@ public:
 private:
     int32_t shape(int32_t x) const;
 
-    int32_t low_;  // T1: end of the raised segment
-    int32_t top_;  // L: start of the flat segment
+    int32_t low_;                          // T1: end of the raised segment
+    int32_t top_;                          // L: start of the flat segment
     int32_t lowGain_, midGain_, topGain_;  // G3, G2, G1 (Q24)
-    int32_t midOffset_, topOffset_;  // O1, O2: keep the curve continuous
+    int32_t midOffset_, topOffset_;        // O1, O2: keep the curve continuous
 };
 
 AudioSourcePtr applyDistortion(const ParameterBag& bag, AudioSourcePtr source);

@@ -10,7 +10,7 @@
 
 namespace sondel {
 
-inline constexpr EffectParam kEchoGain{"Gain", 50, 50};  // feedback in percent
+inline constexpr EffectParam kEchoGain{"Gain", 50, 50};      // feedback in percent
 inline constexpr EffectParam kEchoDelay{"Delay", 100, 100};  // echo time in ms
 inline constexpr std::array kEchoParams{kEchoGain, kEchoDelay};
 // Feedback of 100 % or more would never decay; it counts as 99 %.

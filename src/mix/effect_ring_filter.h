@@ -18,7 +18,7 @@ protected:
     explicit RingFilter(AudioSourcePtr source) : AudioFilter(std::move(source)) {}
 
     std::vector<int32_t> ring;  // sized once by the effect's constructor
-    size_t write = 0;  // where the next sample goes
+    size_t write = 0;           // where the next sample goes
 };
 
 }  // namespace sondel

@@ -11,10 +11,10 @@
 
 namespace sondel {
 
-inline constexpr EffectParam kSweepDelay{"Delay", 100, 100};  // ms, limited to 0-1000
+inline constexpr EffectParam kSweepDelay{"Delay", 100, 100};             // ms, limited to 0-1000
 inline constexpr EffectParam kSweepModulation{"Modulation", 50, 44000};  // LFO rate in 1/100 Hz
 inline constexpr EffectParam kSweepDepth{"Depth", 50, 50};  // sweep in percent of the delay, limited to 0-100
-inline constexpr EffectParam kSweepGain{"Gain", 50, 50};  // wet level in percent
+inline constexpr EffectParam kSweepGain{"Gain", 50, 50};    // wet level in percent
 inline constexpr std::array kSweepParams{kSweepDelay, kSweepModulation, kSweepDepth, kSweepGain};
 inline constexpr int kSweepMaxDelayMs = 1000;
 inline constexpr int kSweepMaxDepth = 100;

@@ -9,8 +9,8 @@
 namespace sondel {
 
 JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path,
-                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress,
-                       Prompts& prompts, const WriterMaker& makeWriter) {
+                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts,
+                       const WriterMaker& makeWriter) {
     // The extension by the last "." of the file name, as the writer finds it.
     if (!chooseExportSettings(fileExtension(path), settingsHost)) return kJobFailed;
     AudioSourcePtr source = makeSource();

@@ -28,8 +28,8 @@ using WriterMaker = std::function<AudioSinkPtr(const std::string& path)>;
 // the file. The source is made only once the settings are chosen. 0 done, 1 cancelled, 2 failed (no
 // settings chosen, the writer could not be made, the encoder failed).
 JobResult exportToFile(const std::function<AudioSourcePtr()>& makeSource, const std::string& path,
-                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress,
-                       Prompts& prompts, const WriterMaker& makeWriter = {});
+                       const std::string& caption, ExportDialogHost& settingsHost, Progress& progress, Prompts& prompts,
+                       const WriterMaker& makeWriter = {});
 
 // The project mix exported to path; the project's path and modified flag stay as they were. A project
 // that is too long to mix is refused before anything is written.

@@ -183,7 +183,8 @@ bool mixLengthFits(const Project& project) {
 }
 
 void applySoloRule(Project& project) {
-    const bool anySolo = std::any_of(project.tracks.begin(), project.tracks.end(), [](const auto& t) { return t->solo; });
+    const bool anySolo =
+        std::any_of(project.tracks.begin(), project.tracks.end(), [](const auto& t) { return t->solo; });
     for (const auto& track : project.tracks) {
         if (anySolo && !track->solo && !track->mute) {
             track->mute = true;

@@ -10,7 +10,7 @@
 
 namespace sondel {
 
-inline constexpr EffectParam kReverbLevel{"Level", 50, 5};  // feedback in percent
+inline constexpr EffectParam kReverbLevel{"Level", 50, 5};     // feedback in percent
 inline constexpr EffectParam kReverbDelay{"Delay", 200, 100};  // reverb time in ms
 inline constexpr std::array kReverbParams{kReverbLevel, kReverbDelay};
 inline constexpr int64_t kReverbMinRing = 128;

@@ -33,7 +33,8 @@ public:
         sockaddr_nl address{};
         address.nl_family = AF_NETLINK;
         address.nl_groups = 1;  // the kernel's own events
-        if (uevents_ >= 0 && ::bind(uevents_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) closeFd(uevents_);
+        if (uevents_ >= 0 && ::bind(uevents_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            closeFd(uevents_);
         watchImage();
         add(uevents_);
         add(inotify_);
@@ -83,8 +84,9 @@ private:
         const size_t dot = imageName_.rfind('.');
         imageStem_ = dot == std::string::npos ? imageName_ : imageName_.substr(0, dot);
         inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (inotify_ >= 0 && ::inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                                                               IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+        if (inotify_ >= 0 &&
+            ::inotify_add_watch(inotify_, folder.c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
             closeFd(inotify_);
     }
 
@@ -97,7 +99,8 @@ private:
             const size_t next = at + sizeof(inotify_event) + event.len;
             if (next > size) break;
             if (event.len > 0) {
-                const std::string name(buffer + at + sizeof(inotify_event), ::strnlen(buffer + at + sizeof(inotify_event), event.len));
+                const std::string name(buffer + at + sizeof(inotify_event),
+                                       ::strnlen(buffer + at + sizeof(inotify_event), event.len));
                 found = found || name == imageName_ || name.rfind(imageStem_ + ".", 0) == 0;
             }
             at = next;

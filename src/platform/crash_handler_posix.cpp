@@ -57,18 +57,14 @@ bool isStackOverflow(const void* faultAddress) {
 // The fault's name, or null for a fault that is left to the system.
 const char* faultName(int signal, const siginfo_t* info) {
     switch (signal) {
-        case SIGSEGV:
-            return isStackOverflow(info->si_addr) ? kStackOverflow : kAccessViolation;
-        case SIGBUS:
-            return kAccessViolation;
-        case SIGILL:
-            return kIllegalInstruction;
+        case SIGSEGV: return isStackOverflow(info->si_addr) ? kStackOverflow : kAccessViolation;
+        case SIGBUS: return kAccessViolation;
+        case SIGILL: return kIllegalInstruction;
         case SIGFPE:
             if (info->si_code == FPE_INTDIV) return kIntDivideByZero;
             if (info->si_code == FPE_FLTDIV) return kFloatDivideByZero;
             return nullptr;
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 

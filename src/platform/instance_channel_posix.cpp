@@ -67,7 +67,8 @@ bool sendAll(int fd, const std::vector<uint8_t>& message) {
 bool waitForTaken(int fd, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -195,8 +196,8 @@ SendResult sendToInstance(const std::string& path, const std::vector<uint8_t>& m
     const int fd = connectTo(path);
     if (fd < 0) return errno == ECONNREFUSED || errno == ENOENT ? SendResult::NoListener : SendResult::Failed;
     // Messages go only to a listener of this same user.
-    const bool taken = peerHasUser(fd, geteuid()) && sendAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
-                       waitForTaken(fd, waitMs);
+    const bool taken =
+        peerHasUser(fd, geteuid()) && sendAll(fd, message) && shutdown(fd, SHUT_WR) == 0 && waitForTaken(fd, waitMs);
     close(fd);
     return taken ? SendResult::Delivered : SendResult::Failed;
 }

@@ -54,10 +54,14 @@ bool readQuoted(const std::string& text, size_t& pos, std::string& out) {
 std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\\' || c == '"') out += {'\\', c};
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\' || c == '"')
+            out += {'\\', c};
+        else
+            out += c;
     }
     return out + "\"";
 }

@@ -26,14 +26,19 @@ public:
         for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer_); e; e = snd_mixer_elem_next(e)) {
             if (!snd_mixer_selem_is_active(e)) continue;
             const std::string name = snd_mixer_selem_get_name(e);
-            if (snd_mixer_selem_is_enum_capture(e) && !source_) source_ = e;
-            else if (name == "Capture") master_ = e;
-            else if (snd_mixer_selem_has_capture_switch(e)) lines_.push_back(e);
+            if (snd_mixer_selem_is_enum_capture(e) && !source_)
+                source_ = e;
+            else if (name == "Capture")
+                master_ = e;
+            else if (snd_mixer_selem_has_capture_switch(e))
+                lines_.push_back(e);
         }
         if (master_ && snd_mixer_selem_has_capture_switch(master_)) kinds_.push_back({MixerControl::OnOff, 0});
         if (master_ && snd_mixer_selem_has_capture_volume(master_)) kinds_.push_back({MixerControl::Volume, 0});
-        if (source_) kinds_.push_back({MixerControl::SingleSelect, snd_mixer_selem_get_enum_items(source_)});
-        else if (!lines_.empty()) kinds_.push_back({MixerControl::MultipleSelect, static_cast<int>(lines_.size())});
+        if (source_)
+            kinds_.push_back({MixerControl::SingleSelect, snd_mixer_selem_get_enum_items(source_)});
+        else if (!lines_.empty())
+            kinds_.push_back({MixerControl::MultipleSelect, static_cast<int>(lines_.size())});
     }
     ~AlsaRecordMixer() override { snd_mixer_close(mixer_); }
 
@@ -55,14 +60,16 @@ public:
     }
     bool setVolume(int control, uint16_t value) override {
         long low = 0, high = 0;
-        if (!isKind(control, MixerControl::Volume) || snd_mixer_selem_get_capture_volume_range(master_, &low, &high) < 0)
+        if (!isKind(control, MixerControl::Volume) ||
+            snd_mixer_selem_get_capture_volume_range(master_, &low, &high) < 0)
             return false;
         return snd_mixer_selem_set_capture_volume_all(master_, low + (high - low) * value / 0xFFFF) >= 0;
     }
     bool setSelection(int control, const std::vector<bool>& items) override {
         if (isKind(control, MixerControl::SingleSelect)) {
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i]) return snd_mixer_selem_set_enum_item(source_, SND_MIXER_SCHN_MONO, static_cast<unsigned>(i)) >= 0;
+                if (items[i])
+                    return snd_mixer_selem_set_enum_item(source_, SND_MIXER_SCHN_MONO, static_cast<unsigned>(i)) >= 0;
             return false;
         }
         if (!isKind(control, MixerControl::MultipleSelect)) return false;
@@ -77,8 +84,9 @@ public:
     }
     uint16_t volumeValue(int control) override {
         long low = 0, high = 0, value = 0;
-        if (!isKind(control, MixerControl::Volume) || snd_mixer_selem_get_capture_volume_range(master_, &low, &high) < 0 ||
-            high <= low || snd_mixer_selem_get_capture_volume(master_, SND_MIXER_SCHN_FRONT_LEFT, &value) < 0)
+        if (!isKind(control, MixerControl::Volume) ||
+            snd_mixer_selem_get_capture_volume_range(master_, &low, &high) < 0 || high <= low ||
+            snd_mixer_selem_get_capture_volume(master_, SND_MIXER_SCHN_FRONT_LEFT, &value) < 0)
             return 0;
         return static_cast<uint16_t>((value - low) * 0xFFFF / (high - low));
     }
@@ -86,7 +94,8 @@ public:
         std::vector<bool> items(static_cast<size_t>(lineCount()), false);
         if (isKind(control, MixerControl::SingleSelect)) {
             unsigned item = 0;
-            if (snd_mixer_selem_get_enum_item(source_, SND_MIXER_SCHN_MONO, &item) >= 0 && item < items.size()) items[item] = true;
+            if (snd_mixer_selem_get_enum_item(source_, SND_MIXER_SCHN_MONO, &item) >= 0 && item < items.size())
+                items[item] = true;
         } else if (isKind(control, MixerControl::MultipleSelect)) {
             for (size_t i = 0; i < lines_.size(); ++i) {
                 int on = 0;
@@ -99,7 +108,8 @@ public:
 
 private:
     bool isKind(int control, MixerControl::Kind kind) const {
-        return control >= 0 && control < static_cast<int>(kinds_.size()) && kinds_[static_cast<size_t>(control)].kind == kind;
+        return control >= 0 && control < static_cast<int>(kinds_.size()) &&
+               kinds_[static_cast<size_t>(control)].kind == kind;
     }
 
     snd_mixer_t* mixer_;
@@ -114,8 +124,8 @@ private:
 std::unique_ptr<RecordMixer> openAlsaRecordMixer(const std::string& pcm) {
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0) return nullptr;
-    if (snd_mixer_attach(mixer, mixerDeviceOf(pcm).c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
-        snd_mixer_load(mixer) < 0) {
+    if (snd_mixer_attach(mixer, mixerDeviceOf(pcm).c_str()) < 0 ||
+        snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 || snd_mixer_load(mixer) < 0) {
         snd_mixer_close(mixer);
         return nullptr;
     }

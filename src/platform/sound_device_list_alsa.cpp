@@ -45,7 +45,8 @@ std::vector<AlsaPcm> alsaPcmDevices(bool input) {
     for (void** hint = hints; *hint; ++hint) {
         const std::string io = hintText(*hint, "IOID");
         const std::string name = hintText(*hint, "NAME");
-        if ((io.empty() || io == direction) && !name.empty() && name != "null") devices.push_back({deviceName(*hint), name});
+        if ((io.empty() || io == direction) && !name.empty() && name != "null")
+            devices.push_back({deviceName(*hint), name});
     }
     snd_device_name_free_hint(hints);
     return devices;

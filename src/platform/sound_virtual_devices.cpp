@@ -6,8 +6,8 @@
 // $SONDEL_VIRTUAL_IN_FAIL_AFTER frames, and takes $SONDEL_VIRTUAL_IN_OPEN_MS milliseconds to open.
 #include <chrono>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
@@ -120,7 +120,8 @@ private:
         if (fromFile_) return file_->read(block_.data(), frames);
         const int channels = format_.channels;
         for (int f = 0; f < frames; ++f, ++toneFrame_) {
-            const double phase = 2.0 * std::numbers::pi * kToneHz * static_cast<double>(toneFrame_) / format_.samplesPerSec;
+            const double phase =
+                2.0 * std::numbers::pi * kToneHz * static_cast<double>(toneFrame_) / format_.samplesPerSec;
             const int32_t v = static_cast<int32_t>(std::sin(phase) * kToneAmplitude);
             for (int c = 0; c < channels; ++c) block_[static_cast<size_t>(f) * channels + c] = v;
         }

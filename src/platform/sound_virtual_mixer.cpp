@@ -30,7 +30,9 @@ public:
     int lineCount() override { return static_cast<int>(kLines.size()); }
     std::string lineName(int line) override { return line >= 0 && line < lineCount() ? kLines[line] : ""; }
     std::vector<MixerControl> controls() override {
-        return {{MixerControl::OnOff, 0}, {MixerControl::Mute, 0}, {MixerControl::Volume, 0},
+        return {{MixerControl::OnOff, 0},
+                {MixerControl::Mute, 0},
+                {MixerControl::Volume, 0},
                 {MixerControl::SingleSelect, lineCount()}};
     }
     int itemLine(int control, int item) override { return control == kSource ? item : -1; }

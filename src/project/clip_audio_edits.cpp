@@ -85,7 +85,8 @@ std::optional<ClipAudio> copyRange(const ClipAudio& source, int32_t from, int32_
         Segments middle = source.segments;
         const size_t first = splitAt(middle, a);
         const size_t last = splitAt(middle, b);
-        copy.segments.insert(copy.segments.end(), std::make_move_iterator(middle.begin() + static_cast<ptrdiff_t>(first)),
+        copy.segments.insert(copy.segments.end(),
+                             std::make_move_iterator(middle.begin() + static_cast<ptrdiff_t>(first)),
                              std::make_move_iterator(middle.begin() + static_cast<ptrdiff_t>(last)));
     }
     const int32_t trail = to - std::max(from, total);

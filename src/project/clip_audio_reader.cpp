@@ -29,7 +29,8 @@ public:
             done = lead;
             position_ += lead;
         }
-        while (done < frames && segment_ < segments_.size()) done += readFromSegment(buffer + done * channels, frames - done);
+        while (done < frames && segment_ < segments_.size())
+            done += readFromSegment(buffer + done * channels, frames - done);
         zero(buffer + done * channels, frames - done);
         position_ = saturate32(int64_t{position_} + (frames - done));  // reads past the last frame a stream counts
     }

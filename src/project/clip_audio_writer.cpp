@@ -17,7 +17,8 @@ public:
             audio_ = openUnbuffered(audioFilePath(id_));
             peaks_ = openUnbuffered(peakFilePath(id_));
         }
-        if (!audio_ || !peaks_) status |= kSinkCannotWrite;  // no id or no file: writes are lost and the segment is silence
+        if (!audio_ || !peaks_)
+            status |= kSinkCannotWrite;  // no id or no file: writes are lost and the segment is silence
         high_.assign(channels, 0);
         low_.assign(channels, 0);
     }
@@ -75,7 +76,8 @@ private:
 
     // Feeds the running maximum and minimum of each channel with frames frames of one peak block.
     void accumulatePeaks(const int32_t* samples, int frames) {
-        if (channels <= 2) return accumulateInterleaved(samples, frames * channels, channels, high_.data(), low_.data());
+        if (channels <= 2)
+            return accumulateInterleaved(samples, frames * channels, channels, high_.data(), low_.data());
         for (int c = 0; c < channels; ++c)
             for (int f = 0; f < frames; ++f) {
                 high_[c] = std::max(high_[c], samples[f * channels + c]);
@@ -86,8 +88,8 @@ private:
     // One or two interleaved channels: the running extremes of even and odd samples in plain locals,
     // kept by conditionals, so the loop vectorises; odd samples belong to channel 1 % channels.
     [[gnu::target_clones("avx2", "default")]] static void accumulateInterleaved(const int32_t* samples, int count,
-                                                                               int channels, int32_t* high,
-                                                                               int32_t* low) {
+                                                                                int channels, int32_t* high,
+                                                                                int32_t* low) {
         int32_t evenHigh = 0, evenLow = 0, oddHigh = 0, oddLow = 0;
         int i = 0;
         for (; i + 2 <= count; i += 2) {
@@ -150,7 +152,9 @@ private:
 
     static bool closeFile(std::FILE* file) { return !file || std::fclose(file) == 0; }
 
-    static uint8_t saturatedPeak(int64_t magnitude) { return static_cast<uint8_t>(std::min<int64_t>(magnitude >> 11, 255)); }
+    static uint8_t saturatedPeak(int64_t magnitude) {
+        return static_cast<uint8_t>(std::min<int64_t>(magnitude >> 11, 255));
+    }
 
     ClipAudio& target_;
     int32_t id_;

@@ -110,7 +110,8 @@ void Project::sortClips() {
 }
 
 void sortFadePoints(std::vector<FadePoint>& points) {
-    std::stable_sort(points.begin(), points.end(), [](const FadePoint& a, const FadePoint& b) { return a.time < b.time; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const FadePoint& a, const FadePoint& b) { return a.time < b.time; });
 }
 
 void insertFadePoint(std::vector<FadePoint>& points, const FadePoint& point) {

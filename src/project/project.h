@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "project/effect_slot.h"
 #include "project/clip_audio.h"
+#include "project/effect_slot.h"
 #include "project/level.h"
 
 namespace sondel {
@@ -53,10 +53,10 @@ struct ClipColor {
 
 // The display colours of a new clip.
 inline constexpr std::array<ClipColor, 5> kDefaultClipColors{{{"Not Selected Wave", 0x78F078},
-                                                               {"Selected Wave", 0x73EB73},
-                                                               {"Not Selected Background", 0xDC6432},
-                                                               {"Selected Background", 0xB45A28},
-                                                               {"Cursor", 0x11FFFF}}};
+                                                              {"Selected Wave", 0x73EB73},
+                                                              {"Not Selected Background", 0xDC6432},
+                                                              {"Selected Background", 0xB45A28},
+                                                              {"Cursor", 0x11FFFF}}};
 
 struct Clip {
     std::vector<FadePoint> fadePoints;

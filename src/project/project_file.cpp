@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "devices/sound_devices.h"
-#include "project/parameter_bag.h"
 #include "project/clip_store.h"
+#include "project/parameter_bag.h"
 #include "project/project_file_records.h"
 #include "project/project_file_replacement.h"
 #include "shell/file_handle.h"
@@ -30,7 +30,8 @@ constexpr const char* kLoadingTracks = "Loading tracks";
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 // "The project cannot be saved: OWNER has COUNT NOUN, and a project file holds at most LIMIT[ per UNIT]."
-std::string tooMany(const std::string& owner, size_t count, const std::string& noun, int limit, const std::string& per = "") {
+std::string tooMany(const std::string& owner, size_t count, const std::string& noun, int limit,
+                    const std::string& per = "") {
     return "The project cannot be saved: " + owner + " has " + std::to_string(count) + " " + noun +
            ", and a project file holds at most " + std::to_string(limit) + (per.empty() ? "" : " per " + per) + ".";
 }
@@ -41,7 +42,8 @@ std::string trackProblem(const Track& track) {
         return tooMany(theTrack, track.effects.size(), "effects", kMaxStoredEffects, "track");
     for (const EffectSlot& slot : track.effects)
         if (encodeBag(slot.params).size() > kMaxTextBytes)
-            return "The project cannot be saved: an effect of " + theTrack + " has parameters longer than a project file holds.";
+            return "The project cannot be saved: an effect of " + theTrack +
+                   " has parameters longer than a project file holds.";
     return "";
 }
 
@@ -52,13 +54,15 @@ std::string clipProblem(const Clip& clip) {
     if (!isStorableAudioFormat(clip.audio.sampleRate, clip.audio.channels))
         return "The project cannot be saved: the audio of " + theClip + " (" + std::to_string(clip.audio.sampleRate) +
                " Hz, " + std::to_string(clip.audio.channels) + " channels) cannot be stored in a project file.";
-    if (!clipTimesFit(clip)) return "The project cannot be saved: " + theClip + " reaches beyond the times a project file can hold.";
+    if (!clipTimesFit(clip))
+        return "The project cannot be saved: " + theClip + " reaches beyond the times a project file can hold.";
     return "";
 }
 
 // Why the format cannot hold the project; empty when it can.
 std::string storageProblem(const Project& project) {
-    if (project.trackCount() > kMaxStoredTracks) return tooMany("it", project.tracks.size(), "tracks", kMaxStoredTracks);
+    if (project.trackCount() > kMaxStoredTracks)
+        return tooMany("it", project.tracks.size(), "tracks", kMaxStoredTracks);
     if (project.clipCount() > kMaxStoredClips) return tooMany("it", project.clips.size(), "clips", kMaxStoredClips);
     for (const auto& track : project.tracks)
         if (std::string problem = trackProblem(*track); !problem.empty()) return problem;
@@ -85,7 +89,8 @@ AudioTransfer writeProject(Project& project, ProjectFileWriter& out, Progress& p
     out.putU8(static_cast<uint8_t>(project.clips.size()));
     for (const auto& clip : project.clips) {
         writeClipRecord(out, *clip);
-        if (writeClipAudioRecord(out, clip->audio, progress) == AudioTransfer::Cancelled) return AudioTransfer::Cancelled;
+        if (writeClipAudioRecord(out, clip->audio, progress) == AudioTransfer::Cancelled)
+            return AudioTransfer::Cancelled;
         progress.setFraction(fractionOf(++written, items));
     }
     return AudioTransfer::Done;
@@ -112,7 +117,8 @@ AudioTransfer readClips(Project& project, ProjectFileReader& in, Progress& progr
     for (size_t c = 0; c < count; ++c) {
         auto clip = std::make_unique<Clip>();
         if (!readClipRecord(in, *clip)) return AudioTransfer::Corrupt;
-        if (const AudioTransfer read = readClipAudioRecord(in, clip->audio, progress); read != AudioTransfer::Done) return read;
+        if (const AudioTransfer read = readClipAudioRecord(in, clip->audio, progress); read != AudioTransfer::Done)
+            return read;
         if (!clipTimesFit(*clip)) return AudioTransfer::Corrupt;
         // A clip on a track that does not exist stays there: it mixes at levels 0/0 without effects.
         project.clips.push_back(std::move(clip));
@@ -131,8 +137,8 @@ AudioTransfer readProject(Project& project, ProjectFileReader& in, Progress& pro
 void reportLoadFailure(AudioTransfer failure, Prompts& prompts) {
     if (failure == AudioTransfer::Corrupt) prompts.message(kFileCorrupted, kFileErrorTitle, PromptIcon::Error);
     if (failure == AudioTransfer::StoreFailed)
-        prompts.message("Cannot write the audio of the project into the folder " + inQuotes(storeFolder()) + ".", kErrorTitle,
-                        PromptIcon::Warning);
+        prompts.message("Cannot write the audio of the project into the folder " + inQuotes(storeFolder()) + ".",
+                        kErrorTitle, PromptIcon::Warning);
 }
 
 // One message for all the effects the loader left out, so that what opens can be saved again.
@@ -168,7 +174,8 @@ JobResult saveProject(Project& project, const std::string& path, Progress& progr
     ProjectFileWriter out(file.handle());
     if (writeProject(project, out, progress) == AudioTransfer::Cancelled) return kJobFailed;
     if (!out.flush() || !file.commit()) {
-        prompts.message("Cannot save the file " + inQuotes(path) + ". Please try again.", kErrorTitle, PromptIcon::Warning);
+        prompts.message("Cannot save the file " + inQuotes(path) + ". Please try again.", kErrorTitle,
+                        PromptIcon::Warning);
         return kJobFailed;
     }
     return kJobDone;

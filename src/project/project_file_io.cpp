@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kBufferBytes = 256 << 10;
 // Blocks of this size or more bypass the buffer: audio goes straight between the file and the caller.
 constexpr size_t kDirectBytes = 32 << 10;
-}
+}  // namespace
 
 ProjectFileWriter::ProjectFileWriter(std::FILE* file) : file_(file), buffer_(kBufferBytes) {}
 

@@ -5,9 +5,9 @@
 #include <climits>
 #include <vector>
 
+#include "project/clip_store.h"
 #include "project/effect_slot.h"
 #include "project/parameter_bag.h"
-#include "project/clip_store.h"
 #include "project/project_file_strings.h"
 #include "shell/progress.h"
 #include "shell/text_limits.h"

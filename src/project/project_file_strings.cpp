@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 struct CharacterShape {
-    size_t length;           // bytes of the character, 0 for a byte that cannot start one
-    unsigned char low, high; // allowed range of the second byte
+    size_t length;            // bytes of the character, 0 for a byte that cannot start one
+    unsigned char low, high;  // allowed range of the second byte
 };
 
 CharacterShape shapeOf(unsigned char lead) {

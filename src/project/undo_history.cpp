@@ -7,9 +7,7 @@ namespace sondel {
 namespace {
 
 // A copy of the clip for a snapshot: its segments take references on the same store files.
-std::unique_ptr<Clip> copyClip(const Clip& clip) {
-    return std::make_unique<Clip>(clip);
-}
+std::unique_ptr<Clip> copyClip(const Clip& clip) { return std::make_unique<Clip>(clip); }
 
 // The settings a snapshot keeps of a track; the copy gets a recorder of its own.
 std::unique_ptr<Track> copyTrack(const Track& track) {
@@ -44,7 +42,8 @@ void UndoHistory::restore(int index) {
     if (!wrapped_ && (index > newest_ || index < 1)) return;
     current_ = index;
     while (!project_.clips.empty()) project_.removeClip(*project_.clips.back());
-    const auto snapshot = std::find_if(snapshots_.begin(), snapshots_.end(), [&](const Snapshot& s) { return s.index == index; });
+    const auto snapshot =
+        std::find_if(snapshots_.begin(), snapshots_.end(), [&](const Snapshot& s) { return s.index == index; });
     if (snapshot == snapshots_.end()) return;
     // Tracks first, so that every restored clip finds its track and its effect chain.
     while (project_.trackCount() < snapshot->copy.trackCount()) project_.addTrack();

@@ -15,8 +15,10 @@ size_t skipBlanks(const std::string& text, size_t at) {
 size_t readProgramName(const std::string& text, size_t at, std::string& name) {
     bool quoted = false;
     for (; at < text.size() && (quoted || !isBlank(text[at])); ++at) {
-        if (text[at] == '"') quoted = !quoted;
-        else name += text[at];
+        if (text[at] == '"')
+            quoted = !quoted;
+        else
+            name += text[at];
     }
     return at;
 }

@@ -8,8 +8,8 @@ namespace sondel::ui {
 
 QString resourceFolder() {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {programFolder + "/resources", programFolder + "/../resources",
-                                     QStringLiteral(SONDEL_RESOURCE_DIR)}) {
+    for (const QString& candidate :
+         {programFolder + "/resources", programFolder + "/../resources", QStringLiteral(SONDEL_RESOURCE_DIR)}) {
         if (QFileInfo(candidate + "/icons").isDir()) return QDir::cleanPath(candidate);
     }
     return {};

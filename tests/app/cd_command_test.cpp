@@ -50,7 +50,8 @@ TEST_F(CdCommand, FailedRipsLeaveNoFile) {
     EXPECT_NE(beyond.err.find("the disc has 2 tracks"), std::string::npos) << beyond.err;
     EXPECT_FALSE(std::filesystem::exists(out));
     const std::string unwritable = (folder_ / "missing-folder" / "t.wav").string();
-    const test::CommandResult refused = test::sondelctl({"cd", "rip", "1", unwritable, "--device", image_.cue.string()});
+    const test::CommandResult refused =
+        test::sondelctl({"cd", "rip", "1", unwritable, "--device", image_.cue.string()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find(unwritable), std::string::npos) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(unwritable));

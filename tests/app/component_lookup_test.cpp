@@ -35,8 +35,8 @@ TEST_P(ShippedComponents, ExportAndImportWorkWithoutRegistration) {
     const std::string out = path(std::string("out") + GetParam().extension);
     const test::CommandResult made = test::sondelctl({"convert", path("tone.wav"), out});
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    const test::CommandResult probe = test::run(
-        {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", out});
+    const test::CommandResult probe =
+        test::run({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", out});
     EXPECT_EQ(probe.out, std::string(GetParam().codec) + "\n");
     const test::CommandResult back = test::sondelctl({"info", out});
     ASSERT_EQ(back.exitCode, 0) << back.err;

@@ -33,14 +33,20 @@ TEST_F(FailureMessages, EachFailureNamesWhatFailed) {
     const std::vector<Row> rows = {
         {{"convert", path("missing.wav"), path("o.wav")}, path("missing.wav") + ": no such file"},
         {{"convert", path("folder.wav"), path("o.wav")}, path("folder.wav") + ": this is a folder, not a file"},
-        {{"convert", path("noise.wav"), path("o.wav")}, path("noise.wav") + ": Sondel cannot read the format of this file"},
+        {{"convert", path("noise.wav"), path("o.wav")},
+         path("noise.wav") + ": Sondel cannot read the format of this file"},
         {{"info", path("missing.wav")}, path("missing.wav") + ": no such file"},
-        {{"convert", path("tone.wav"), path("o.xyz")}, path("o.xyz") + ": no format is written for the extension \".xyz\""},
-        {{"convert", path("tone.wav"), path("o.snd")}, path("o.snd") + ": no format is written for the extension \".snd\""},
+        {{"convert", path("tone.wav"), path("o.xyz")},
+         path("o.xyz") + ": no format is written for the extension \".xyz\""},
+        {{"convert", path("tone.wav"), path("o.snd")},
+         path("o.snd") + ": no format is written for the extension \".snd\""},
         {{"convert", path("tone.wav"), path("noext")}, path("noext") + ": no extension that names a format to write"},
-        {{"mixdown", path("v2.sdpr"), path("o.wav")}, "This file does not have the same version with the current Sondel version or it is corrupted."},
-        {{"mixdown", path("missing.sdpr"), path("o.wav")}, "Cannot open the file \"" + path("missing.sdpr") + "\" for reading."},
-        {{"convert", path("tone.wav"), path("none/o.wav")}, "Cannot save the file \"" + path("none/o.wav") + "\". Please try again."},
+        {{"mixdown", path("v2.sdpr"), path("o.wav")},
+         "This file does not have the same version with the current Sondel version or it is corrupted."},
+        {{"mixdown", path("missing.sdpr"), path("o.wav")},
+         "Cannot open the file \"" + path("missing.sdpr") + "\" for reading."},
+        {{"convert", path("tone.wav"), path("none/o.wav")},
+         "Cannot save the file \"" + path("none/o.wav") + "\". Please try again."},
     };
     for (const Row& row : rows) {
         const test::CommandResult r = test::sondelctl(row.args);

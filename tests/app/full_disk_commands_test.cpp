@@ -59,7 +59,8 @@ TEST_F(FullDiskCommands, AnImportIntoAFullStoreFailsAndTheStoreGoes) {
 TEST_F(FullDiskCommands, ASaveOntoAFullDiskFailsAndLeavesNoPartialFile) {
     const test::CommandResult r = test::sondelctl({"project", "build", path("p.json"), onDisk("p.sdpr")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("Cannot save the file \"" + onDisk("p.sdpr") + "\". Please try again."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Cannot save the file \"" + onDisk("p.sdpr") + "\". Please try again."), std::string::npos)
+        << r.err;
     EXPECT_EQ(disk_.names(), std::vector<std::string>{});
     // An older project there stays as it was.
     test::writeBytes(onDisk("p.sdpr"), {1, 0, 0});
@@ -81,7 +82,8 @@ TEST_F(FullDiskCommands, SettingsThatCannotBeWrittenFail) {
     }
     for (const std::string& hive : {onDisk("user.reg"), path("not-a-folder") + "/user.reg"}) {
         ScopedEnv userHive("SONDEL_USER_HIVE", hive);
-        const test::CommandResult r = test::sondelctl({"settings", "set", "Settings", "SaveDir", std::string(4096, 'd')});
+        const test::CommandResult r =
+            test::sondelctl({"settings", "set", "Settings", "SaveDir", std::string(4096, 'd')});
         EXPECT_EQ(r.exitCode, 2) << hive;
         EXPECT_NE(r.err.find("cannot write the setting"), std::string::npos) << r.err;
         EXPECT_EQ(test::sondelctl({"settings", "get", "Settings", "SaveDir", "--default", "none"}).out, "none\n");
@@ -107,7 +109,8 @@ TEST_F(FullDiskCommands, ARecordingOntoAFullDiskNamesTheFileAndTheReason) {
     }();
     EXPECT_EQ(storeOnDisk.exitCode, 2);
     EXPECT_NE(storeOnDisk.err.find(disk_.dir().string()), std::string::npos) << storeOnDisk.err;
-    EXPECT_NE(storeOnDisk.err.find("cannot hold the recording: the disk is full"), std::string::npos) << storeOnDisk.err;
+    EXPECT_NE(storeOnDisk.err.find("cannot hold the recording: the disk is full"), std::string::npos)
+        << storeOnDisk.err;
     EXPECT_FALSE(fs::exists(path("rec.wav")));
 }
 

@@ -1,7 +1,7 @@
 // sondelctl runs stopped during a save: a signal cancels the job, which cleans up behind itself; a kill
 // leaves files whose owner is gone, and the next run removes them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -132,7 +132,9 @@ TEST_P(SignalledRuns, ASignalCancelsTheSaveAndNothingIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalledRuns, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
 }  // namespace sondel

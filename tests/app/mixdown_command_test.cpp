@@ -34,7 +34,8 @@ protected:
         EXPECT_EQ(test::run({"sox", file, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", raw}).exitCode, 0);
         const std::vector<uint8_t> bytes = test::readBytes(raw);
         std::vector<int16_t> out;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            out.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
         return out;
     }
 
@@ -49,7 +50,8 @@ TEST_F(MixdownCommand, AClipAtUnityComesOutAsTheFileWas) {
     const std::vector<int16_t> tone = samples16(path("tone.wav"));
     ASSERT_EQ(bytes.size(), tone.size() * 4) << "the mix keeps the clip's rate and one channel";
     for (size_t i = 0; i < tone.size(); ++i) {
-        const int32_t v = static_cast<int32_t>(bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 | bytes[4 * i + 3] << 24);
+        const int32_t v = static_cast<int32_t>(bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
+                                               bytes[4 * i + 3] << 24);
         ASSERT_EQ(v, tone[i] * 16) << i;
     }
     ASSERT_EQ(test::sondelctl({"wavformat", "set", "1", "22050", "1", "16"}).exitCode, 0);
@@ -76,15 +78,14 @@ TEST_F(MixdownCommand, BadDescriptionsFailWithAMessage) {
     for (Row row : {Row{R"({"tracks":[{}],"clips":[{"file":"tone.wav","track":3}]})", "does not exist"},
                     Row{R"({"tracks":[{}],"clips":[{"file":"missing.wav"}]})", "missing.wav"},
                     Row{R"({"tracks":[{"colour":1}]})", "colour"},
-                    Row{R"({"tracks":[{}],"clips":[{"file":"tone.wav","start":-5}]})", "start"},
-                    Row{"not json", ""}}) {
+                    Row{R"({"tracks":[{}],"clips":[{"file":"tone.wav","start":-5}]})", "start"}, Row{"not json", ""}}) {
         test::CommandResult r = test::sondelctl({"mixdown", describe(row.text), path("out.wav")});
         EXPECT_EQ(r.exitCode, 2) << row.text;
         EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
     }
-    test::CommandResult unknownEffect =
-        test::sondelctl({"mixdown", describe(R"({"tracks":[{"effects":[{"params":"type=Warp"}]}],"clips":[{"file":"tone.wav"}]})"),
-                         path("out.wav")});
+    test::CommandResult unknownEffect = test::sondelctl(
+        {"mixdown", describe(R"({"tracks":[{"effects":[{"params":"type=Warp"}]}],"clips":[{"file":"tone.wav"}]})"),
+         path("out.wav")});
     EXPECT_EQ(unknownEffect.exitCode, 0) << "an unknown effect renders as no effect";
 }
 

@@ -50,7 +50,8 @@ TEST_F(PlayerThreads, PlaysToTheLastFrameThroughATimedAlsaDevice) {
     ASSERT_TRUE(test::synthWav(path("two.wav"), 44100, 2, {"2", "sine", "440", "vol", "0.5"}));
     test::writeText(path("p.json"), R"({"tracks":[{}],"clips":[{"file":"two.wav"}]})");
     const auto start = std::chrono::steady_clock::now();
-    const test::CommandResult played = ctl({device.environment()}, {"play", path("p.json"), "--device", test::kTimedDeviceName});
+    const test::CommandResult played =
+        ctl({device.environment()}, {"play", path("p.json"), "--device", test::kTimedDeviceName});
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(test::readBytes(device.played()), raw16(path("two.wav"), ""));
@@ -68,8 +69,9 @@ TEST_F(PlayerThreads, ADeviceThatStopsTakingAudioEndsPlaybackWithTheMessage) {
 
 TEST_F(PlayerThreads, RecordingAKnownSignalHoldsItExactly) {
     for (const char* seconds : {"1", "3"}) {
-        const test::CommandResult recorded = ctl({"SONDEL_VIRTUAL_IN_FILE=" + path("in.wav")},
-                                                 {"record", path("rec.wav"), "--seconds", seconds, "--device", "Virtual Sound In"});
+        const test::CommandResult recorded =
+            ctl({"SONDEL_VIRTUAL_IN_FILE=" + path("in.wav")},
+                {"record", path("rec.wav"), "--seconds", seconds, "--device", "Virtual Sound In"});
         ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
         std::vector<uint8_t> expected = raw16(path("in.wav"), std::string(seconds) == "1" ? "1" : "");
         expected.resize(static_cast<size_t>(44100 * 4 * std::stoi(seconds)), 0);  // silence after the file

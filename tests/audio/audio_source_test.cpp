@@ -36,7 +36,8 @@ private:
 
 class CountingFilter : public AudioFilter {
 public:
-    CountingFilter(AudioSourcePtr in, std::vector<int>* order, int id) : AudioFilter(std::move(in)), order_(order), id_(id) {}
+    CountingFilter(AudioSourcePtr in, std::vector<int>* order, int id)
+        : AudioFilter(std::move(in)), order_(order), id_(id) {}
     ~CountingFilter() override { order_->push_back(id_); }
     void read(int32_t* buffer, int n) override { input->read(buffer, n); }
 
@@ -64,7 +65,9 @@ TEST(AudioSource, ReadAcrossTheEdgesDeliversZerosAroundTheMaterial) {
 }
 
 TEST(AudioSource, SplitReadCases) {
-    struct Row { int pos, n, len, lead, material; };
+    struct Row {
+        int pos, n, len, lead, material;
+    };
     for (Row r : {Row{-100, 300, 250, 100, 200}, Row{-300, 300, 250, 300, 0}, Row{0, 10, 5, 0, 5},
                   Row{300, 10, 250, 0, 0}, Row{-5, 10, 0, 5, 0}, Row{2147483000, 8192, 10, 0, 0}}) {
         ReadSplit s = splitRead(r.pos, r.n, r.len);

@@ -68,10 +68,13 @@ TEST(UpmixFilter, DuplicatesEachSample) {
 }
 
 TEST(ChannelConverter, ReturnsTheInputUnlessTheChangeIsOneToTwoOrTwoToOne) {
-    struct Row { int inputChannels, target; };
+    struct Row {
+        int inputChannels, target;
+    };
     for (Row r : {Row{2, 2}, Row{1, 1}, Row{2, 0}, Row{3, 1}, Row{1, 3}, Row{6, 2}}) {
         AudioSourcePtr input = makeSource<VectorSource>(std::vector<int32_t>(60), r.inputChannels, 44100);
-        EXPECT_EQ(ChannelConverter(static_cast<uint8_t>(r.target)).apply(input), input) << r.inputChannels << " -> " << r.target;
+        EXPECT_EQ(ChannelConverter(static_cast<uint8_t>(r.target)).apply(input), input)
+            << r.inputChannels << " -> " << r.target;
     }
     AudioSourcePtr failed = failedSource(kStatusCannotOpen);  // mono, but unusable
     EXPECT_EQ(ChannelConverter(2).apply(failed), failed);

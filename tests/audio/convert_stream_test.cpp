@@ -54,7 +54,8 @@ TEST(ConvertSink, ChainsInTheStatedOrder) {
         for (int f = 0; f < 20000; f += 4000) sink->write(&stereo[2 * f], 4000);
     }
     std::vector<int32_t> mono;
-    for (size_t i = 0; i < stereo.size(); i += 2) mono.push_back((stereo[i] >> 1) + (stereo[i + 1] >> 1) + (stereo[i] & stereo[i + 1] & 1));
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        mono.push_back((stereo[i] >> 1) + (stereo[i + 1] >> 1) + (stereo[i] & stereo[i + 1] & 1));
     EXPECT_EQ(kept, test::modelSinkResampler(mono, 1, 44100, 48000));
 
     kept.clear();
@@ -66,7 +67,8 @@ TEST(ConvertSink, ChainsInTheStatedOrder) {
         sink->write(mono.data(), 8192);
     }
     std::vector<int32_t> expected;
-    for (int32_t s : test::modelSinkResampler({mono.begin(), mono.begin() + 8192}, 1, 44100, 48000)) expected.insert(expected.end(), {s, s});
+    for (int32_t s : test::modelSinkResampler({mono.begin(), mono.begin() + 8192}, 1, 44100, 48000))
+        expected.insert(expected.end(), {s, s});
     EXPECT_EQ(kept, expected);
 }
 

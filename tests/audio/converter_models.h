@@ -88,13 +88,15 @@ inline std::vector<int32_t> randomSignal(int frames, int channels, int32_t ampli
 inline std::vector<int32_t> squareSignal(int frames, int channels, int32_t high, int32_t low, int period) {
     std::vector<int32_t> v(static_cast<size_t>(frames) * channels);
     for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c) v[static_cast<size_t>(f) * channels + c] = (f % period) < period / 2 ? high : low;
+        for (int c = 0; c < channels; ++c)
+            v[static_cast<size_t>(f) * channels + c] = (f % period) < period / 2 ? high : low;
     return v;
 }
 
 inline std::vector<int32_t> impulseSignal(int frames, int channels, int spacing, int32_t height) {
     std::vector<int32_t> v(static_cast<size_t>(frames) * channels, 0);
-    for (int f = spacing / 2; f < frames; f += spacing) v[static_cast<size_t>(f) * channels + (f / spacing) % channels] = height;
+    for (int f = spacing / 2; f < frames; f += spacing)
+        v[static_cast<size_t>(f) * channels + (f / spacing) % channels] = height;
     return v;
 }
 
@@ -165,7 +167,9 @@ inline std::vector<int32_t> modelTable(int a, int b, int rows, int taps, bool na
         for (int k = 0; k < taps; ++k) {
             const double v = (k - h) - static_cast<double>(j) / rows;
             const double x = std::numbers::pi * c * v;
-            const double w = v == 0 ? 1.0 : modelI0(beta * std::sqrt(1 - std::pow(v / (h + 1), 2))) / modelI0(beta) * std::sin(x) / x;
+            const double w =
+                v == 0 ? 1.0
+                       : modelI0(beta * std::sqrt(1 - std::pow(v / (h + 1), 2))) / modelI0(beta) * std::sin(x) / x;
             table.push_back(static_cast<int32_t>(std::lround(c * 65536 * w)));
         }
     }
@@ -195,7 +199,7 @@ struct ResamplerModel {
     int64_t overflows = 0;       // half-sums that 32 bits would not have held
 
     struct Block {
-        int64_t first;                // input frame of the first lead-in frame
+        int64_t first;  // input frame of the first lead-in frame
         int shift;
         std::vector<int64_t> scaled;  // (63 + 8192) frames
     };
@@ -206,8 +210,11 @@ struct ResamplerModel {
             for (int c = 0; c < channels; ++c) {
                 int64_t v = input.at(f, c);
                 if (f < start) {
-                    if (previous) v = std::min<int64_t>(previous->scaled[(f - previous->first) * channels + c] << previous->shift, INT32_MAX);
-                    else if (f < start - 31) v = 0;
+                    if (previous)
+                        v = std::min<int64_t>(previous->scaled[(f - previous->first) * channels + c] << previous->shift,
+                                              INT32_MAX);
+                    else if (f < start - 31)
+                        v = 0;
                 }
                 b.scaled.push_back(v);
             }
@@ -221,7 +228,8 @@ struct ResamplerModel {
     int32_t finish(int64_t s1, int64_t s2, int shift) {
         overflows += (s1 != static_cast<int32_t>(s1)) + (s2 != static_cast<int32_t>(s2));
         const int64_t sum = (s1 >> 1) + (s2 >> 1);
-        const int64_t out = shift <= 15 ? (sum + ((int64_t{1} << (15 - shift)) >> 1)) >> (15 - shift) : sum << (shift - 15);
+        const int64_t out =
+            shift <= 15 ? (sum + ((int64_t{1} << (15 - shift)) >> 1)) >> (15 - shift) : sum << (shift - 15);
         return static_cast<int32_t>(std::clamp<int64_t>(out, INT32_MIN, INT32_MAX));
     }
 
@@ -239,7 +247,8 @@ struct ResamplerModel {
             }
             const int64_t k = floorDiv(w + 63 - start, 8192);
             while (static_cast<int64_t>(blocks.size()) <= k)
-                blocks.push_back(block(start + 8192 * static_cast<int64_t>(blocks.size()), blocks.empty() ? nullptr : &blocks.back()));
+                blocks.push_back(block(start + 8192 * static_cast<int64_t>(blocks.size()),
+                                       blocks.empty() ? nullptr : &blocks.back()));
             const Block& b = blocks[k];
             for (int c = 0; c < channels; ++c) {
                 int64_t s1 = 0, s2 = 0;
@@ -256,7 +265,8 @@ struct ResamplerModel {
 
 inline ResamplerModel resamplerModel(const VectorSource& input, int outputRate, bool narrow = false) {
     const ModelRatio r = modelRatio(input.sampleRate, outputRate);
-    return {input, input.channels, r.phaseCount, r.step, modelTable(input.sampleRate, outputRate, r.phaseCount, 63, narrow)};
+    return {input, input.channels, r.phaseCount, r.step,
+            modelTable(input.sampleRate, outputRate, r.phaseCount, 63, narrow)};
 }
 
 // ---- Limiter ----
@@ -297,7 +307,8 @@ inline std::vector<int32_t> modelLimiter(const VectorSource& input, int32_t maxi
 // Everything a sink resampler writes for the stream x (at inputRate) once flushed: seven zero frames, x >> 4
 // and eight zero frames; output m lies on frame p = floor(m M / L) of that with phase m M mod L, for every
 // p below the length of x.
-inline std::vector<int32_t> modelSinkResampler(const std::vector<int32_t>& x, int channels, int inputRate, int outputRate) {
+inline std::vector<int32_t> modelSinkResampler(const std::vector<int32_t>& x, int channels, int inputRate,
+                                               int outputRate) {
     const ModelRatio r = modelRatio(inputRate, outputRate);
     const std::vector<int32_t> table = modelTable(inputRate, outputRate, r.phaseCount, 15, false);
     const int64_t n = static_cast<int64_t>(x.size()) / channels;
@@ -312,7 +323,8 @@ inline std::vector<int32_t> modelSinkResampler(const std::vector<int32_t>& x, in
         for (int c = 0; c < channels; ++c) {
             int64_t s1 = 0, s2 = 0;
             for (int t = 0; t < 15; ++t) (t < 8 ? s1 : s2) += z(p + t, c) * table[phase * 15 + t];
-            out.push_back(static_cast<int32_t>(std::clamp<int64_t>(((s1 >> 1) + (s2 >> 1) + 1024) >> 11, INT32_MIN, INT32_MAX)));
+            out.push_back(
+                static_cast<int32_t>(std::clamp<int64_t>(((s1 >> 1) + (s2 >> 1) + 1024) >> 11, INT32_MIN, INT32_MAX)));
         }
     }
     return out;

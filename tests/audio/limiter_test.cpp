@@ -19,7 +19,8 @@ std::vector<int32_t> burstSignal(int frames, int channels, uint32_t seed) {
     for (int f = 0; f < frames; ++f) {
         if (rng() % 700 == 0) amplitude = static_cast<int32_t>(rng() % (4 * kFullScale16));
         for (int c = 0; c < channels; ++c) {
-            const int32_t s = amplitude ? static_cast<int32_t>(rng() % (2 * static_cast<uint32_t>(amplitude))) - amplitude : 0;
+            const int32_t s =
+                amplitude ? static_cast<int32_t>(rng() % (2 * static_cast<uint32_t>(amplitude))) - amplitude : 0;
             v[static_cast<size_t>(f) * channels + c] = s;
         }
         if (rng() % 20000 == 0) v[static_cast<size_t>(f) * channels] = rng() % 2 ? INT32_MAX : INT32_MIN;
@@ -28,7 +29,9 @@ std::vector<int32_t> burstSignal(int frames, int channels, uint32_t seed) {
 }
 
 TEST(Limiter, BlockLengthFollowsTheRate) {
-    struct Row { int32_t rate, block; };
+    struct Row {
+        int32_t rate, block;
+    };
     for (Row r : {Row{8000, 228}, Row{500, 20}, Row{352800, 8192}, Row{44100, 1260}}) {
         AudioSourcePtr input = makeSource<VectorSource>(std::vector<int32_t>(10), 1, r.rate, 0x200000);
         EXPECT_EQ(Limiter(input, kFullScale16).blockFrames(), r.block) << r.rate;
@@ -39,10 +42,12 @@ TEST(Limiter, BlockLengthFollowsTheRate) {
 TEST(Limiter, AgreesWithTheModel) {
     for (int channels : {1, 2}) {
         for (int32_t rate : {8000, 44100, 352800}) {
-            AudioSourcePtr input = makeSource<VectorSource>(burstSignal(60000, channels, rate), channels, rate, 0x200000);
+            AudioSourcePtr input =
+                makeSource<VectorSource>(burstSignal(60000, channels, rate), channels, rate, 0x200000);
             Limiter limiter(input, kFullScale16);
             EXPECT_EQ(limiter.peakBound, kFullScale16);
-            EXPECT_EQ(test::readAll(limiter, 62000, rate), test::modelLimiter(static_cast<VectorSource&>(*input), kFullScale16, 0, 62000))
+            EXPECT_EQ(test::readAll(limiter, 62000, rate),
+                      test::modelLimiter(static_cast<VectorSource&>(*input), kFullScale16, 0, 62000))
                 << channels << " channels at " << rate;
         }
     }
@@ -85,7 +90,7 @@ TEST(Limiter, ReachesTheGainOfALoudBlockBeforeItStarts) {
     Limiter limiter(input, kFullScale16);
     const std::vector<int32_t> out = test::readAll(limiter, 10 * block);
     for (int f = 5 * block; f < 6 * block; ++f) ASSERT_LE(2 * std::abs(out[f]), std::abs(samples[f]) + 4) << f;
-    EXPECT_EQ(out[block], kFullScale16 / 2);  // untouched well before
+    EXPECT_EQ(out[block], kFullScale16 / 2);          // untouched well before
     EXPECT_LT(out[5 * block - 1], kFullScale16 / 2);  // already coming down at the end of the block before
 }
 
@@ -100,7 +105,8 @@ TEST(Limiter, SeeksAndPositionsFollowTheInput) {
     for (int target : {-3000, 0, 777, 31234, 49990, 60000}) {
         limiter.seek(target);
         EXPECT_EQ(limiter.position(), target);
-        EXPECT_EQ(test::readAll(limiter, 5000), test::modelLimiter(static_cast<VectorSource&>(*input), kFullScale16, target, 5000))
+        EXPECT_EQ(test::readAll(limiter, 5000),
+                  test::modelLimiter(static_cast<VectorSource&>(*input), kFullScale16, target, 5000))
             << target;
         EXPECT_EQ(limiter.position(), target + 5000);
     }

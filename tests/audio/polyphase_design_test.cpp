@@ -18,15 +18,18 @@ std::vector<int32_t> taps(const std::vector<int32_t>& table, int row, int first,
 }
 
 TEST(RateRatio, ApproximatesTheRatioWithASmallDenominator) {
-    struct Row { int32_t from, to, l, m; };
-    for (Row r : {Row{44100, 48000, 37, 34}, Row{48000, 44100, 34, 37}, Row{22050, 44100, 2, 1}, Row{44100, 22050, 1, 2},
-                  Row{16000, 44100, 11, 4}, Row{44100, 44100, 1, 1}, Row{196000, 6000, 3, 98}}) {
+    struct Row {
+        int32_t from, to, l, m;
+    };
+    for (Row r :
+         {Row{44100, 48000, 37, 34}, Row{48000, 44100, 34, 37}, Row{22050, 44100, 2, 1}, Row{44100, 22050, 1, 2},
+          Row{16000, 44100, 11, 4}, Row{44100, 44100, 1, 1}, Row{196000, 6000, 3, 98}}) {
         const RateRatio ratio = approximateRateRatio(r.from, r.to);
         EXPECT_EQ(ratio.phaseCount, r.l) << r.from << " -> " << r.to;
         EXPECT_EQ(ratio.step, r.m) << r.from << " -> " << r.to;
     }
-    const int32_t rates[] = {6000, 7350, 8000, 11025, 12000, 16000, 22050, 32000, 37800, 44056, 44100, 47250,
-                             48000, 64000, 88200, 96000, 176400, 192000, 196000};
+    const int32_t rates[] = {6000,  7350,  8000,  11025, 12000, 16000, 22050,  32000,  37800, 44056,
+                             44100, 47250, 48000, 64000, 88200, 96000, 176400, 192000, 196000};
     for (int32_t a : rates) {
         for (int32_t b : rates) {
             const RateRatio ratio = approximateRateRatio(a, b);
@@ -62,11 +65,13 @@ TEST(PolyphaseTable, AgreesWithTheModelAcrossRatePairs) {
             if (a == b) continue;
             const RateRatio r = approximateRateRatio(a, b);
             for (int t : {63, 15}) {
-                EXPECT_EQ(designPolyphaseTable(a, b, r.phaseCount, t, Cutoff::normal), test::modelTable(a, b, r.phaseCount, t, false))
+                EXPECT_EQ(designPolyphaseTable(a, b, r.phaseCount, t, Cutoff::normal),
+                          test::modelTable(a, b, r.phaseCount, t, false))
                     << a << " -> " << b << ", " << t << " taps";
             }
             if (b < a) {
-                EXPECT_EQ(designPolyphaseTable(a, b, r.phaseCount, 63, Cutoff::narrow), test::modelTable(a, b, r.phaseCount, 63, true))
+                EXPECT_EQ(designPolyphaseTable(a, b, r.phaseCount, 63, Cutoff::narrow),
+                          test::modelTable(a, b, r.phaseCount, 63, true))
                     << a << " -> " << b << " narrow";
             }
         }
@@ -77,9 +82,12 @@ TEST(PolyphaseTable, AgreesWithTheModelAcrossRatePairs) {
 // (196000 -> 16000: 0.0816 - 0.09375, an inverted filter) or zero (128000 -> 12000: 0 / 0 for every tap).
 // Steep single stages (the sink side has no second one) keep a positive gain too, if short of 65536.
 TEST(PolyphaseTable, SteepDownsamplingKeepsAPositiveCutoff) {
-    struct Row { int32_t from, to; Cutoff cutoff; };
-    for (Row r : {Row{196000, 16000, Cutoff::narrow}, Row{128000, 12000, Cutoff::narrow}, Row{192000, 6000, Cutoff::normal},
-                  Row{128000, 6000, Cutoff::normal}}) {
+    struct Row {
+        int32_t from, to;
+        Cutoff cutoff;
+    };
+    for (Row r : {Row{196000, 16000, Cutoff::narrow}, Row{128000, 12000, Cutoff::narrow},
+                  Row{192000, 6000, Cutoff::normal}, Row{128000, 6000, Cutoff::normal}}) {
         const RateRatio ratio = approximateRateRatio(r.from, r.to);
         const auto table = designPolyphaseTable(r.from, r.to, ratio.phaseCount, 63, r.cutoff);
         for (int j = 0; j < ratio.phaseCount; ++j) {
@@ -92,7 +100,9 @@ TEST(PolyphaseTable, SteepDownsamplingKeepsAPositiveCutoff) {
 
 // 1000000000 * 34 would not fit in 32 bits.
 TEST(ScaleFrames, TruncatesTowardZeroWithoutOverflow) {
-    struct Row { int32_t x, p, q, expected; };
+    struct Row {
+        int32_t x, p, q, expected;
+    };
     for (Row r : {Row{100, 37, 34, 108}, Row{-100, 37, 34, -108}, Row{1000000000, 34, 37, 918918918}, Row{7, 1, 2, 3},
                   Row{-7, 1, 2, -3}, Row{0, 5, 3, 0}}) {
         EXPECT_EQ(scaleFrames(r.x, r.p, r.q), r.expected) << r.x;

@@ -42,9 +42,10 @@ TEST_P(ResamplerPairs, AgreesWithTheModelInBothDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RatePairs, ResamplerPairs,
-                         ::testing::Values(Pair{6000, 196000}, Pair{8000, 44100}, Pair{11025, 48000}, Pair{16000, 22050},
-                                           Pair{22050, 44100}, Pair{32000, 48000}, Pair{44100, 48000}, Pair{44100, 96000},
-                                           Pair{48000, 88200}, Pair{96000, 192000}, Pair{176400, 196000}, Pair{44100, 44101}),
+                         ::testing::Values(Pair{6000, 196000}, Pair{8000, 44100}, Pair{11025, 48000},
+                                           Pair{16000, 22050}, Pair{22050, 44100}, Pair{32000, 48000},
+                                           Pair{44100, 48000}, Pair{44100, 96000}, Pair{48000, 88200},
+                                           Pair{96000, 192000}, Pair{176400, 196000}, Pair{44100, 44101}),
                          [](const auto& info) {
                              return std::to_string(info.param.from) + "_" + std::to_string(info.param.to);
                          });
@@ -110,7 +111,8 @@ TEST(Resampler, SeeksAgreeWithTheModel) {
             resampler.seek(target);
             EXPECT_NEAR(resampler.position(), target, resampler.phaseCount() / resampler.step() + 1) << target;
             const int frames = 1 + static_cast<int>(rng() % 40000);
-            EXPECT_EQ(test::readAll(resampler, frames), model.run(target, frames)) << from << " -> " << to << " at " << target;
+            EXPECT_EQ(test::readAll(resampler, frames), model.run(target, frames))
+                << from << " -> " << to << " at " << target;
         }
     }
 }
@@ -178,8 +180,12 @@ TEST(RateConverter, ReturnsTheInputWhenThereIsNothingToDo) {
 
 // Below a quarter of the input rate: first to twice the target with the narrow cutoff, then to the target.
 TEST(RateConverter, TwoStagesBelowAQuarterOfTheRate) {
-    struct Row { int32_t from, to; bool twoStages; };
-    for (Row r : {Row{44100, 11025, false}, Row{44100, 8000, true}, Row{196000, 6000, true}, Row{48000, 16000, false}}) {
+    struct Row {
+        int32_t from, to;
+        bool twoStages;
+    };
+    for (Row r :
+         {Row{44100, 11025, false}, Row{44100, 8000, true}, Row{196000, 6000, true}, Row{48000, 16000, false}}) {
         AudioSourcePtr input = makeSource<VectorSource>(test::mixedSignal(30000, 1, 2), 1, r.from);
         AudioSourcePtr converted = RateConverter(r.to).apply(input);
         auto* head = dynamic_cast<Resampler*>(converted.get());

@@ -18,7 +18,8 @@ TEST(SampleMath, TimeConversionsAgreeWithExactArithmetic) {
     framesToMs(1000, -5, previous);
     EXPECT_EQ(previous, 77);
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int32_t> rate(1, 196000), smallRate(1, 2000), ms(-10000000, 10000000), frames(-2000000000, 2000000000);
+    std::uniform_int_distribution<int32_t> rate(1, 196000), smallRate(1, 2000), ms(-10000000, 10000000),
+        frames(-2000000000, 2000000000);
     for (int i = 0; i < 200000; ++i) {
         const int32_t r = i % 2 ? rate(rng) : smallRate(rng), m = ms(rng), f = frames(rng);
         ASSERT_EQ(msToFrames(m, r), static_cast<int32_t>(static_cast<int64_t>(r) * m / 1000)) << m << " " << r;

@@ -20,7 +20,8 @@ std::vector<int32_t> resampleThroughSink(const std::vector<int32_t>& x, int chan
         std::mt19937 rng(seed);
         const int frames = static_cast<int>(x.size()) / channels;
         for (int done = 0; done < frames;) {
-            const int n = std::min<int>(frames - done, rng() % 3 ? 1 + static_cast<int>(rng() % 20) : 1 + static_cast<int>(rng() % kBlockFrames));
+            const int n = std::min<int>(frames - done, rng() % 3 ? 1 + static_cast<int>(rng() % 20)
+                                                                 : 1 + static_cast<int>(rng() % kBlockFrames));
             sink->write(&x[static_cast<size_t>(done) * channels], n);
             done += n;
         }
@@ -32,11 +33,16 @@ std::vector<int32_t> resampleThroughSink(const std::vector<int32_t>& x, int chan
 // Every output sample, written in chunks of every size, flushed on release; ratios past 16:1 step over more
 // than the frames held between writes.
 TEST(SinkResampler, AgreesWithTheModel) {
-    struct Row { int32_t from, to; int channels; };
-    for (Row r : {Row{44100, 48000, 2}, Row{48000, 44100, 2}, Row{8000, 44100, 1}, Row{44100, 22050, 1}, Row{22050, 44100, 2},
-                  Row{192000, 8000, 2}, Row{196000, 6000, 1}, Row{6000, 196000, 1}, Row{11025, 12000, 3}}) {
+    struct Row {
+        int32_t from, to;
+        int channels;
+    };
+    for (Row r :
+         {Row{44100, 48000, 2}, Row{48000, 44100, 2}, Row{8000, 44100, 1}, Row{44100, 22050, 1}, Row{22050, 44100, 2},
+          Row{192000, 8000, 2}, Row{196000, 6000, 1}, Row{6000, 196000, 1}, Row{11025, 12000, 3}}) {
         const std::vector<int32_t> x = test::mixedSignal(30000, r.channels, r.from);
-        EXPECT_EQ(resampleThroughSink(x, r.channels, r.from, r.to, r.to), test::modelSinkResampler(x, r.channels, r.from, r.to))
+        EXPECT_EQ(resampleThroughSink(x, r.channels, r.from, r.to, r.to),
+                  test::modelSinkResampler(x, r.channels, r.from, r.to))
             << r.from << " -> " << r.to << ", " << r.channels << " channels";
     }
     EXPECT_EQ(resampleThroughSink({}, 1, 44100, 48000, 1), std::vector<int32_t>());

@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ArgumentBlockRoundTrip,
     ::testing::Values(
         RoundTripCase{"ProgramOnly", {"/usr/bin/sondel"}, {"/usr/bin/sondel"}},
-        RoundTripCase{"TwoFiles", {"sondel", "/music/a.wav", "/music/b.wav"}, {"sondel", "/music/a.wav", "/music/b.wav"}},
+        RoundTripCase{
+            "TwoFiles", {"sondel", "/music/a.wav", "/music/b.wav"}, {"sondel", "/music/a.wav", "/music/b.wav"}},
         RoundTripCase{"EmptyArgument", {"sondel", "", "x"}, {"sondel", "", "x"}},
         RoundTripCase{"ExactlyTheLimit", {"sondel", std::string(259, 'a')}, {"sondel", std::string(259, 'a')}},
         RoundTripCase{"LongArgumentIsCut", {"sondel", std::string(300, 'a')}, {"sondel", std::string(259, 'a')}},
         // 130 two-byte characters: 259 bytes would split the 130th, so 129 remain.
-        RoundTripCase{"CutAtCharacterBoundary", {"sondel", repeat("\xC3\xA9", 130)}, {"sondel", repeat("\xC3\xA9", 129)}},
+        RoundTripCase{
+            "CutAtCharacterBoundary", {"sondel", repeat("\xC3\xA9", 130)}, {"sondel", repeat("\xC3\xA9", 129)}},
         RoundTripCase{"ExtraArgumentsDropped", numbered(130), numbered(128)}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -82,7 +84,8 @@ TEST(ArgumentBlockHostile, SlotWithoutTerminatorEndsAtItsLimit) {
 
 TEST(ArgumentBlockHostile, OnlyTheExactSizeIsRead) {
     const std::vector<uint8_t> block = buildArgumentBlock({"sondel", "a.wav"});
-    for (const size_t size : {size_t{0}, size_t{4}, size_t{33283}}) EXPECT_FALSE(parseArgumentBlock(block.data(), size)) << size;
+    for (const size_t size : {size_t{0}, size_t{4}, size_t{33283}})
+        EXPECT_FALSE(parseArgumentBlock(block.data(), size)) << size;
     std::vector<uint8_t> longer = block;
     longer.push_back(0);
     EXPECT_FALSE(parseArgumentBlock(longer.data(), longer.size()));

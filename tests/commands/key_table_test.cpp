@@ -17,25 +17,40 @@ struct KeyRow {
 };
 
 const KeyRow kRows[] = {
-    {kEscape, 4006},              // Stop, as its menu item
-    {F(1), 9},                    // Help Contents
-    {kSpace, 40001},              // Scrub
-    {F(9), 4002},                 // Play
-    {kHome, 4007},                {kEnd, 4010},
-    {F(2), 2011},                 {F(5), 4001},
-    {kCtrl | kDelete, 2005},      {kCtrl | 'A', 2020},
-    {kCtrl | 'D', 3004},          {kCtrl | 'I', 3003},
-    {kCtrl | 'E', 2004},          {kCtrl | 'F', 5009},
-    {kCtrl | 'K', 2007},          {kCtrl | 'L', 3009},
-    {kCtrl | 'M', 3008},          {kCtrl | 'N', 2001},
-    {kCtrl | 'O', 1002},          {kCtrl | 'S', 1004},
-    {kCtrl | 'T', 3001},          {kCtrl | 'Y', 7002},
-    {kCtrl | 'Z', 7001},          {kCtrl | kNumpadAdd, 5002},
-    {kCtrl | kNumpadSubtract, 5003}, {kCtrl | kShift | 'S', 5004},
-    {kCtrl | kShift | 'F', 5005},    {kShift | kDelete, 3002},
-    {kShift | 'A', 2012},         {kShift | 'F', 5008},
-    {kShift | 'I', 2014},         {kShift | 'O', 2016},
-    {kShift | kNumpadAdd, 5006},  {kShift | kNumpadSubtract, 5007},
+    {kEscape, 4006},  // Stop, as its menu item
+    {F(1), 9},        // Help Contents
+    {kSpace, 40001},  // Scrub
+    {F(9), 4002},     // Play
+    {kHome, 4007},
+    {kEnd, 4010},
+    {F(2), 2011},
+    {F(5), 4001},
+    {kCtrl | kDelete, 2005},
+    {kCtrl | 'A', 2020},
+    {kCtrl | 'D', 3004},
+    {kCtrl | 'I', 3003},
+    {kCtrl | 'E', 2004},
+    {kCtrl | 'F', 5009},
+    {kCtrl | 'K', 2007},
+    {kCtrl | 'L', 3009},
+    {kCtrl | 'M', 3008},
+    {kCtrl | 'N', 2001},
+    {kCtrl | 'O', 1002},
+    {kCtrl | 'S', 1004},
+    {kCtrl | 'T', 3001},
+    {kCtrl | 'Y', 7002},
+    {kCtrl | 'Z', 7001},
+    {kCtrl | kNumpadAdd, 5002},
+    {kCtrl | kNumpadSubtract, 5003},
+    {kCtrl | kShift | 'S', 5004},
+    {kCtrl | kShift | 'F', 5005},
+    {kShift | kDelete, 3002},
+    {kShift | 'A', 2012},
+    {kShift | 'F', 5008},
+    {kShift | 'I', 2014},
+    {kShift | 'O', 2016},
+    {kShift | kNumpadAdd, 5006},
+    {kShift | kNumpadSubtract, 5007},
 };
 
 class KeyTable : public ::testing::TestWithParam<KeyRow> {};

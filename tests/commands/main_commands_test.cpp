@@ -187,7 +187,7 @@ struct ConfirmRow {
     const char* stored;  // the setting before, or null when unset
     bool asked;
     bool yes;
-    bool checked;           // the user's check box
+    bool checked;  // the user's check box
     bool deleted;
     const char* storedAfter;  // the setting after
 };
@@ -230,13 +230,12 @@ TEST_P(DeleteConfirmation, AsksUnlessSwitchedOffAndStoresTheCheckBox) {
     EXPECT_EQ(SettingsStore::getString("Settings", row.setting, "unset"), row.storedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DeleteConfirmation, ::testing::ValuesIn(kConfirmRows),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, DeleteConfirmation, ::testing::ValuesIn(kConfirmRows), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST_F(Commands, AnEmptyTrackGoesWithoutAQuestionButTheLastTrackStays) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(commands_.execute(kDeleteTrack));
@@ -306,12 +305,12 @@ TEST_P(SavePrompt, NoGoesOn) {
     prompts_.answers.push_back(PromptAnswer::No);
     GetParam().run(*this, commands_, host_, other);
     switch (GetParam().outcome) {
-    case Outcome::Opened:
-        EXPECT_EQ(project_.path, other);
-        EXPECT_EQ(project_.trackCount(), 1);
-        break;
-    case Outcome::Closed: EXPECT_EQ(project_.trackCount(), 6); break;
-    case Outcome::Exited: EXPECT_EQ(host_.closed, 1); return;
+        case Outcome::Opened:
+            EXPECT_EQ(project_.path, other);
+            EXPECT_EQ(project_.trackCount(), 1);
+            break;
+        case Outcome::Closed: EXPECT_EQ(project_.trackCount(), 6); break;
+        case Outcome::Exited: EXPECT_EQ(host_.closed, 1); return;
     }
     EXPECT_EQ(project_.clipCount(), 0);
     EXPECT_FALSE(project_.modified);
@@ -326,14 +325,17 @@ INSTANTIATE_TEST_SUITE_P(
                              host.openFiles.push_back(project);
                              c.execute(kOpen);
                          }},
-        PromptingCommand{"Close", Outcome::Closed, [](Commands&, MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kClose); }},
-        PromptingCommand{"Exit", Outcome::Exited, [](Commands&, MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kExit); }},
-        PromptingCommand{"Drop", Outcome::Opened,
+        PromptingCommand{"Close", Outcome::Closed,
+                         [](Commands&, MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kClose); }},
+        PromptingCommand{"Exit", Outcome::Exited,
+                         [](Commands&, MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kExit); }},
+        PromptingCommand{
+            "Drop", Outcome::Opened,
+            [](Commands&, MainCommands& c, test::FakeHost&, const std::string& project) { c.dropFiles({project}, 0); }},
+        PromptingCommand{"Argument", Outcome::Opened,
                          [](Commands&, MainCommands& c, test::FakeHost&, const std::string& project) {
-                             c.dropFiles({project}, 0);
-                         }},
-        PromptingCommand{"Argument", Outcome::Opened, [](Commands&, MainCommands& c, test::FakeHost&,
-                                        const std::string& project) { c.handleArguments({"sondel", project}); }}),
+                             c.handleArguments({"sondel", project});
+                         }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, SaveAsAProjectAndOpenItAgain) {
@@ -480,14 +482,14 @@ TEST_P(FreshHistory, UndoStepsOnlyThroughTheNewDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FreshHistory,
-    ::testing::Values(DocumentCommand{"Open",
-                                      [](MainCommands& c, test::FakeHost& host, const std::string& file) {
-                                          host.openFiles.push_back(file);
-                                          c.execute(kOpen);
-                                      },
-                                      {"x"}},
-                      DocumentCommand{"Close", [](MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kClose); },
-                                      {}}),
+    ::testing::Values(
+        DocumentCommand{"Open",
+                        [](MainCommands& c, test::FakeHost& host, const std::string& file) {
+                            host.openFiles.push_back(file);
+                            c.execute(kOpen);
+                        },
+                        {"x"}},
+        DocumentCommand{"Close", [](MainCommands& c, test::FakeHost&, const std::string&) { c.execute(kClose); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, SaveAsMp3MixesDownAndKeepsTitleAndModified) {
@@ -774,11 +776,10 @@ TEST_F(Commands, ViewToggleSettingsAndZoomGoesToTheTimeline) {
     EXPECT_EQ(SettingsStore::getInt("Settings", "Envelope", 0), 1);
     timeline_.zooms.clear();  // the start-up showed the new timeline whole
     for (int id = kZoomInHorizontally; id <= kZoomOutFullBothAxes; ++id) ASSERT_TRUE(commands_.execute(id));
-    EXPECT_EQ(timeline_.zooms,
-              (std::vector<ZoomCommand>{ZoomCommand::InHorizontally, ZoomCommand::OutHorizontally,
-                                        ZoomCommand::ToSelection, ZoomCommand::FullHorizontally,
-                                        ZoomCommand::InVertically, ZoomCommand::OutVertically,
-                                        ZoomCommand::FullVertically, ZoomCommand::OutFullBothAxes}));
+    EXPECT_EQ(timeline_.zooms, (std::vector<ZoomCommand>{ZoomCommand::InHorizontally, ZoomCommand::OutHorizontally,
+                                                         ZoomCommand::ToSelection, ZoomCommand::FullHorizontally,
+                                                         ZoomCommand::InVertically, ZoomCommand::OutVertically,
+                                                         ZoomCommand::FullVertically, ZoomCommand::OutFullBothAxes}));
 }
 
 TEST_F(Commands, HelpItemsOpenTheirPages) {
@@ -921,9 +922,22 @@ TEST_F(Commands, CommandsWithoutTheirEnginesAreDisabledAndDoNothing) {
     loadClips({tone("a.wav")});
     timeline_.selectClip(project_.clips[0].get(), false);
     timeline_.hoverPoint = 0;
-    const int later[] = {kSaveAsAndBurn, kRecordClip, kEditClip, kRefreshClip,
-                         kRecord, kPlay, kStop, kGoToStart, kRewind, kFastForward, kGoToEnd, kScrub,
-                         kInstallRelatedTools, kCheckForUpdate, kAbout, kToolLauncher};
+    const int later[] = {kSaveAsAndBurn,
+                         kRecordClip,
+                         kEditClip,
+                         kRefreshClip,
+                         kRecord,
+                         kPlay,
+                         kStop,
+                         kGoToStart,
+                         kRewind,
+                         kFastForward,
+                         kGoToEnd,
+                         kScrub,
+                         kInstallRelatedTools,
+                         kCheckForUpdate,
+                         kAbout,
+                         kToolLauncher};
     const size_t dialogs = host_.requests.size();
     for (const int id : later) {
         EXPECT_FALSE(commands_.itemState(id, commands_.menuContext(MenuKind::Timeline)).enabled) << id;

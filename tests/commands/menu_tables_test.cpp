@@ -157,11 +157,10 @@ TEST(MenuTables, ToolBarButtons) {
 }
 
 TEST(MenuTables, ButtonsOfTheWindowRunTheirCommands) {
-    const std::pair<int, int> rows[] = {{111, 4002}, {113, 4006}, {114, 4007}, {115, 4008}, {116, 4009},
-                                        {117, 4010}, {118, 4001}, {119, 3001}, {120, 3002}, {121, 3003},
-                                        {122, 3004}, {125, 5002}, {126, 5003}, {127, 5004}, {128, 5005},
-                                        {140, 5006}, {141, 5007}, {142, 5008}, {143, 5009}, {103, 0},
-                                        {131, 0},    {109, 0}};
+    const std::pair<int, int> rows[] = {{111, 4002}, {113, 4006}, {114, 4007}, {115, 4008}, {116, 4009}, {117, 4010},
+                                        {118, 4001}, {119, 3001}, {120, 3002}, {121, 3003}, {122, 3004}, {125, 5002},
+                                        {126, 5003}, {127, 5004}, {128, 5005}, {140, 5006}, {141, 5007}, {142, 5008},
+                                        {143, 5009}, {103, 0},    {131, 0},    {109, 0}};
     for (const auto& [button, command] : rows) EXPECT_EQ(buttonCommand(button), command) << button;
     EXPECT_NE(buttonCommand(112), 0);  // Scrub has no menu item but a command
 }

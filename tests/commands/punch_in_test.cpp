@@ -36,7 +36,8 @@ TEST(PunchIn, APieceThatDoesNotFitTheStoreLeavesTheClipAsItWas) {
         {
             std::ofstream filler(disk.dir() / "filler", std::ios::binary);
             const std::vector<char> chunk(65536, 1);
-            while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {}
+            while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {
+            }
         }
         const std::vector<std::string> before = disk.names();
         clip.punchInSet = clip.punchOutSet = true;

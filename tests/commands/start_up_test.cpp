@@ -60,7 +60,8 @@ TEST(SystemGate, OnlyVersionsAfterSixZeroAreRefused) {
 // Runs the checks for a program file of the given name and last bytes, recording what they do.
 class StartChecks : public ::testing::Test {
 protected:
-    std::optional<int> check(const std::string& name, const std::vector<uint8_t>& bytes, SystemVersion version = {6, 0}) {
+    std::optional<int> check(const std::string& name, const std::vector<uint8_t>& bytes,
+                             SystemVersion version = {6, 0}) {
         const fs::path program = test::freshDir("program") / name;
         test::writeBytes(program, bytes);
         const StartUpHost host{version, [this](const std::string& page) { opened.push_back(page); },
@@ -86,7 +87,9 @@ TEST_F(StartChecks, NewerSystemShowsTheGateAndOpensTheArticle) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].title, "Updated Version Required");
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
-    EXPECT_EQ(prompts.shown[0].text.rfind("This version 1.03 of Sondel will only work on Windows Vista (or earlier).", 0), 0u);
+    EXPECT_EQ(
+        prompts.shown[0].text.rfind("This version 1.03 of Sondel will only work on Windows Vista (or earlier).", 0),
+        0u);
     EXPECT_NE(prompts.shown[0].text.find("10015"), std::string::npos);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://www.veltmark.com/kb/10015.html"}));
 }
@@ -135,8 +138,10 @@ TEST(CrashBox, YesOpensTheBugReportPage) {
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.shown[0].title, "EXCEPTION_STACK_OVERFLOW");
         EXPECT_NE(prompts.shown[0].text.find("abnormal exception"), std::string::npos);
-        EXPECT_EQ(opened, yes ? std::vector<std::string>{"http://www.veltmark.com/software/bug.html?software=Sondel&version=1.03"}
-                              : std::vector<std::string>{});
+        EXPECT_EQ(
+            opened,
+            yes ? std::vector<std::string>{"http://www.veltmark.com/software/bug.html?software=Sondel&version=1.03"}
+                : std::vector<std::string>{});
     }
 }
 

@@ -38,14 +38,15 @@ TEST_P(TrackSwitchToggle, TurnsTheSwitchOverAndTheOtherOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackSwitchToggle,
-    ::testing::Values(SwitchCase{"MuteOn", {false, false, false}, Press::Mute, {true, false, false}, {true, false}},
-                      SwitchCase{"MuteOff", {true, false, false}, Press::Mute, {false, false, false}, {true, false}},
-                      SwitchCase{"MuteOnASoloedTrack", {false, true, false}, Press::Mute, {true, false, false}, {true, true}},
-                      SwitchCase{"SoloOn", {false, false, false}, Press::Solo, {false, true, false}, {false, true}},
-                      SwitchCase{"SoloOff", {false, true, false}, Press::Solo, {false, false, false}, {false, true}},
-                      SwitchCase{"SoloOnAMutedTrack", {true, false, false}, Press::Solo, {false, true, false}, {true, true}},
-                      SwitchCase{"SoloOnATrackMutedBySolo", {true, false, true}, Press::Solo, {false, true, false}, {true, true}},
-                      SwitchCase{"MuteOwnedByTheUser", {true, false, true}, Press::Mute, {false, false, false}, {true, false}}),
+    ::testing::Values(
+        SwitchCase{"MuteOn", {false, false, false}, Press::Mute, {true, false, false}, {true, false}},
+        SwitchCase{"MuteOff", {true, false, false}, Press::Mute, {false, false, false}, {true, false}},
+        SwitchCase{"MuteOnASoloedTrack", {false, true, false}, Press::Mute, {true, false, false}, {true, true}},
+        SwitchCase{"SoloOn", {false, false, false}, Press::Solo, {false, true, false}, {false, true}},
+        SwitchCase{"SoloOff", {false, true, false}, Press::Solo, {false, false, false}, {false, true}},
+        SwitchCase{"SoloOnAMutedTrack", {true, false, false}, Press::Solo, {false, true, false}, {true, true}},
+        SwitchCase{"SoloOnATrackMutedBySolo", {true, false, true}, Press::Solo, {false, true, false}, {true, true}},
+        SwitchCase{"MuteOwnedByTheUser", {true, false, true}, Press::Mute, {false, false, false}, {true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrackSwitches, TheSoloRuleHoldsAfterEveryToggle) {

@@ -174,13 +174,15 @@ TEST_P(CueResumeThreads, ReleasingACueKeyResumesWhatPlayedBefore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Transport, CueResumeThreads, ::testing::Values(Before::Stopped, Before::Playing, Before::Scrubbing));
+INSTANTIATE_TEST_SUITE_P(Transport, CueResumeThreads,
+                         ::testing::Values(Before::Stopped, Before::Playing, Before::Scrubbing));
 
 TEST_F(TransportThreads, RecordWithoutArmedTracksAsksForThem) {
     project_.addTrack();
     commands_.record();
     ASSERT_EQ(prompts_.shown.size(), 1u);
-    EXPECT_EQ(prompts_.shown[0].text, "Please press the Rec button(s) of the track(s) you want to record and try again.");
+    EXPECT_EQ(prompts_.shown[0].text,
+              "Please press the Rec button(s) of the track(s) you want to record and try again.");
     EXPECT_EQ(prompts_.shown[0].title, "Select Record Track(s)");
     EXPECT_EQ(prompts_.shown[0].icon, PromptIcon::Information);
     EXPECT_FALSE(commands_.recording());
@@ -216,14 +218,16 @@ protected:
     static std::vector<int32_t> samplesOf(AudioSourcePtr source, int64_t frames) {
         std::vector<int32_t> samples(static_cast<size_t>(frames) * source->channels);
         for (int64_t done = 0; done < frames; done += kBlockFrames)
-            source->read(samples.data() + done * source->channels, static_cast<int>(std::min<int64_t>(kBlockFrames, frames - done)));
+            source->read(samples.data() + done * source->channels,
+                         static_cast<int>(std::min<int64_t>(kBlockFrames, frames - done)));
         return samples;
     }
     // A WAV's samples as sox decodes them, in internal units.
     std::vector<int32_t> soxSamples(const std::string& wav) {
         const std::vector<uint8_t> bytes = session_.raw16(wav);
         std::vector<int32_t> samples;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) * 16);
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) * 16);
         return samples;
     }
 };
@@ -335,8 +339,9 @@ TEST_F(TransportThreads, AnInputThatFailsEndsTheRecordingWithTheTakeItDelivered)
     drainUntil([&] { return !commands_.recording(); });
     EXPECT_FALSE(commands_.player().isOpen());
     ASSERT_EQ(prompts_.shown.size(), 1u);
-    EXPECT_EQ(prompts_.shown[0].text,
-              "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 1: Untitled Track");
+    EXPECT_EQ(
+        prompts_.shown[0].text,
+        "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 1: Untitled Track");
     ASSERT_EQ(project_.clipCount(), 1);
     EXPECT_EQ(project_.clips[0]->start, 400);
     EXPECT_EQ(bytesOf(project_.clips[0]->audio), session_.raw16(soxTrim(input, "second.wav", 0, 44100)));

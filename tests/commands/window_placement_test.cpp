@@ -11,7 +11,8 @@ namespace {
 class WindowPlacementTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* name : {"X", "Y", "Width", "Height", "Maximized"}) SettingsStore::setString("MainWindow", name, "");
+        for (const char* name : {"X", "Y", "Width", "Height", "Maximized"})
+            SettingsStore::setString("MainWindow", name, "");
     }
 };
 

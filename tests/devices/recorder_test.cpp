@@ -35,7 +35,9 @@ struct StateLog final : RecorderListener {
 
 class RecorderThreads : public ::testing::Test {
 protected:
-    explicit RecorderThreads(bool fastClock = true) : session_("recorder", fastClock) { recorder_.setListener(&log_, 0); }
+    explicit RecorderThreads(bool fastClock = true) : session_("recorder", fastClock) {
+        recorder_.setListener(&log_, 0);
+    }
 
     // A WAV of tone (true) and silence (false) pieces of the given seconds, joined by sox.
     std::string pieces(const std::string& name, const std::string& rate, const std::string& channels,
@@ -93,9 +95,9 @@ protected:
 // to 450 ms after the second tone once more than 500 ms of quiet have passed, takes up the third tone with
 // its lead-in (from input frame 94815) and is cut to 50 ms after its last loud block at the stop.
 TEST_F(RealTimeRecorderThreads, VoiceActivationRecordsSoundWithLeadInAndCutsBackQuiet) {
-    const std::string input = pieces("voice.wav", "44100", "2",
-                                     {{false, "0.5"}, {true, "0.3"}, {false, "0.2"}, {true, "0.3"}, {false, "0.9"},
-                                      {true, "0.2"}, {false, "1"}});
+    const std::string input = pieces(
+        "voice.wav", "44100", "2",
+        {{false, "0.5"}, {true, "0.3"}, {false, "0.2"}, {true, "0.3"}, {false, "0.9"}, {true, "0.2"}, {false, "1"}});
     session_.recordFrom(input);
     const std::vector<uint8_t> source = session_.raw16(input);
     std::vector<uint8_t> expected = framesOf(source, 19845, 77175);
@@ -183,7 +185,8 @@ TEST_F(RecorderThreads, ADeviceSlowToOpenRecordsFromItsFirstFrame) {
     const std::vector<uint8_t> recording = recorded(), source = session_.raw16(input);
     ASSERT_GT(recording.size(), 0u);
     const size_t compared = std::min(recording.size(), source.size());
-    EXPECT_TRUE(std::equal(recording.begin(), recording.begin() + static_cast<std::ptrdiff_t>(compared), source.begin()));
+    EXPECT_TRUE(
+        std::equal(recording.begin(), recording.begin() + static_cast<std::ptrdiff_t>(compared), source.begin()));
 }
 
 TEST_F(RecorderThreads, ADeviceThatFailsToOpenLateEndsTheRecordingAndReleasesTheSink) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/load_clip_from_file.h"
 #include "formats/wav_writer.h"
 #include "mix/project_mix.h"
 #include "mix/render_job.h"
 #include "project/clip_store.h"
-#include "commands/load_clip_from_file.h"
 #include "recording_hosts.h"
 #include "shell/settings_store.h"
 #include "test_support.h"

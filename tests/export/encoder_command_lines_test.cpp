@@ -41,9 +41,9 @@ TEST(EncoderCommandLines, EachEncoderGetsItsOptionsToTheCharacter) {
         {"mp3 vbr from 8: half rate mono",
          with(&mp3Command, mp3([](auto& s) { s.constantBitRate = false, s.vbrMinBitRate = 8, s.vbrQuality = 0; })),
          R"( -m m -v -b 8 -B 128 -V 0 -r -x -s 22.050 -S - "/o/f.mp3")", 22050, 1},
-        {"mp3 cbr 24 stereo, crc, plain quality",
-         with(&mp3Command, mp3([](auto& s) { s.cbrBitRate = 24, s.channelMode = 0, s.errorProtection = true,
-                                            s.highQuality = false; })),
+        {"mp3 cbr 24 stereo, crc, plain quality", with(&mp3Command, mp3([](auto& s) {
+             s.cbrBitRate = 24, s.channelMode = 0, s.errorProtection = true, s.highQuality = false;
+         })),
          R"( -m s -p -b 24 -r -x -s 22.050 -S - "/o/f.mp3")", 22050, 2},
         {"mp3 channel mode above 3 counts as joint", with(&mp3Command, mp3([](auto& s) { s.channelMode = 7; })),
          R"( -m j -b 128 -h -r -x -s 44.100 -S - "/o/f.mp3")", 44100, 2},

@@ -45,15 +45,23 @@ TEST_F(EncoderComponents, EachWritesAFileWithTheStatedRateAndChannels) {
         {"low.mp3", [&](auto& p) { return createMp3Encoder(p, lowRate); }, 22050, 1, "mp3,22050,1"},
         {"variable.mp3", [&](auto& p) { return createMp3Encoder(p, variable); }, 44100, 2, "mp3,44100,1"},
         {"mono.ogg", [](auto& p) { return createOggEncoder(p, OggSettings{}); }, 44100, 2, "vorbis,44100,1"},
-        {"range.ogg", [](auto& p) { return createOggEncoder(p, OggSettings{false, 4, 96, 160, 2, true}); }, 44100,
-         2, "vorbis,44100,2"},
-        {"half.flac", [](auto& p) { return createFlacEncoder(p, FlacSettings{8, 1, 22050}); }, 22050, 1,
-         "flac,22050,1"},
+        {"range.ogg",
+         [](auto& p) {
+             return createOggEncoder(p, OggSettings{false, 4, 96, 160, 2, true});
+         },
+         44100, 2, "vorbis,44100,2"},
+        {"half.flac",
+         [](auto& p) {
+             return createFlacEncoder(p, FlacSettings{8, 1, 22050});
+         },
+         22050, 1, "flac,22050,1"},
         {"quality.aac", [](auto& p) { return createAacEncoder(p, AacSettings{}); }, 44100, 2, "aac,44100,2"},
-        {"average.m4a", [](auto& p) { return createAacEncoder(p, AacSettings{true, 500, 100, true, true}); }, 44100,
-         2, "aac,44100,2"},
-        {"standard.mpc", [](auto& p) { return createMpcEncoder(p, MpcSettings{}); }, 44100, 2,
-         "musepack8,44100,2"},
+        {"average.m4a",
+         [](auto& p) {
+             return createAacEncoder(p, AacSettings{true, 500, 100, true, true});
+         },
+         44100, 2, "aac,44100,2"},
+        {"standard.mpc", [](auto& p) { return createMpcEncoder(p, MpcSettings{}); }, 44100, 2, "musepack8,44100,2"},
         {"speech.amr", [](auto& p) { return createAmrEncoder(p, AmrSettings{7}); }, 8000, 1, "amr_nb,8000,1"},
     };
     for (const Row& row : rows) {

@@ -132,15 +132,17 @@ TEST_F(ExportDialogs, CodecSettingsRefuseRatesOutsideTheRange) {
         dialog.rateText = row.typed;
         EXPECT_EQ(dialog.accept(prompts), row.accepted) << row.typed;
         EXPECT_EQ(prompts.shown.size(), row.accepted ? 0u : 1u) << row.typed;
-        if (!row.accepted) EXPECT_EQ(prompts.shown[0].text, "Please select a sample rate between 6000 and 196000.");
-        else EXPECT_EQ(loadRawAudioSettings(kVoxAudioSection, 8000, 0), (RawAudioSettings{std::stoi(row.typed), 2, 5}));
+        if (!row.accepted)
+            EXPECT_EQ(prompts.shown[0].text, "Please select a sample rate between 6000 and 196000.");
+        else
+            EXPECT_EQ(loadRawAudioSettings(kVoxAudioSection, 8000, 0), (RawAudioSettings{std::stoi(row.typed), 2, 5}));
     }
 }
 
 // Records the MP3 dialog that the playlist dialog opens.
 struct Mp3OnlyHost : StoredSettingsHost {
-    using StoredSettingsHost::StoredSettingsHost;
     using StoredSettingsHost::run;
+    using StoredSettingsHost::StoredSettingsHost;
     bool run(Mp3Dialog& dialog) override {
         opened = dialog.values;
         dialog.values.cbrBitRate = 96;

@@ -14,8 +14,8 @@
 #include "export/playlist_dialog.h"
 #include "export/playlist_writers.h"
 #include "export/stored_settings_host.h"
-#include "export/wma_dialog.h"
 #include "export/wav_format_choice.h"
+#include "export/wma_dialog.h"
 #include "export/wma_writer.h"
 #include "export_test_support.h"
 #include "formats/format_choice.h"
@@ -72,11 +72,24 @@ TEST_F(ExportDispatch, EachExtensionShowsItsSettingsStep) {
         std::string shown;  // empty: no step
     };
     const Row rows[] = {
-        {".mp3", "MP3 Encoder Settings"}, {".MP3", "MP3 Encoder Settings"}, {".wma", "LWMAEncodeDlg"},
-        {".au", ""}, {".aiff", ""}, {".aif", ""}, {".gsm", ""}, {".vox", "VoxAudio"}, {".raw", "RawAudio"},
-        {".ogg", "OGG Encoder"}, {".flac", "Flac Encoder Settings"}, {".aac", "AAC / M4A Encoder Settings"},
-        {".m4a", "AAC / M4A Encoder Settings"}, {".mpc", "LMPCEncodeDlg"}, {".rss", "RSS Podcast File Settings"},
-        {".m3u", "Playlist File Settings"}, {".pls", "Playlist File Settings"}, {".wpl", "Playlist File Settings"},
+        {".mp3", "MP3 Encoder Settings"},
+        {".MP3", "MP3 Encoder Settings"},
+        {".wma", "LWMAEncodeDlg"},
+        {".au", ""},
+        {".aiff", ""},
+        {".aif", ""},
+        {".gsm", ""},
+        {".vox", "VoxAudio"},
+        {".raw", "RawAudio"},
+        {".ogg", "OGG Encoder"},
+        {".flac", "Flac Encoder Settings"},
+        {".aac", "AAC / M4A Encoder Settings"},
+        {".m4a", "AAC / M4A Encoder Settings"},
+        {".mpc", "LMPCEncodeDlg"},
+        {".rss", "RSS Podcast File Settings"},
+        {".m3u", "Playlist File Settings"},
+        {".pls", "Playlist File Settings"},
+        {".wpl", "Playlist File Settings"},
         {".amr", "AMR Encoder Settings"},
     };
     for (const Row& row : rows) {
@@ -221,15 +234,24 @@ TEST_F(ExportDispatch, EveryExtensionWritesAFileOfTheStatedFormat) {
         std::string soundFile;  // beside a playlist: its MP3 file
     };
     const Row rows[] = {
-        {"mix.wav", "pcm_s16le,44100,2", 44100, 2, ""},  {"mix.au", "pcm_s16be,44100,2", 44100, 2, ""},
-        {"mix.aiff", "pcm_s16be,44100,2", 44100, 2, ""}, {"mix.aif", "pcm_s16be,44100,2", 44100, 2, ""},
-        {"mix.gsm", "gsm,8000,1", 8000, 1, ""},          {"mix.vox", "", 8000, 1, ""},
-        {"mix.raw", "", 44100, 1, ""},                   {"mix.mp3", "mp3,44100,2", 44100, 2, ""},
-        {"mix.wma", "wmav2,44100,2", 44100, 2, ""},      {"mix.ogg", "vorbis,44100,1", 44100, 2, ""},
-        {"mix.flac", "flac,44100,1", 44100, 1, ""},      {"mix.aac", "aac,44100,2", 44100, 2, ""},
-        {"mix.m4a", "aac,44100,2", 44100, 2, ""},        {"mix.mpc", "musepack8,44100,2", 44100, 2, ""},
-        {"mix.amr", "amr_nb,8000,1", 8000, 1, ""},       {"cast.rss", "mp3,44100,2", 44100, 2, "cast.mp3"},
-        {"list.m3u", "mp3,44100,2", 44100, 2, "list.mp3"}, {"list.pls", "mp3,44100,2", 44100, 2, "list.mp3"},
+        {"mix.wav", "pcm_s16le,44100,2", 44100, 2, ""},
+        {"mix.au", "pcm_s16be,44100,2", 44100, 2, ""},
+        {"mix.aiff", "pcm_s16be,44100,2", 44100, 2, ""},
+        {"mix.aif", "pcm_s16be,44100,2", 44100, 2, ""},
+        {"mix.gsm", "gsm,8000,1", 8000, 1, ""},
+        {"mix.vox", "", 8000, 1, ""},
+        {"mix.raw", "", 44100, 1, ""},
+        {"mix.mp3", "mp3,44100,2", 44100, 2, ""},
+        {"mix.wma", "wmav2,44100,2", 44100, 2, ""},
+        {"mix.ogg", "vorbis,44100,1", 44100, 2, ""},
+        {"mix.flac", "flac,44100,1", 44100, 1, ""},
+        {"mix.aac", "aac,44100,2", 44100, 2, ""},
+        {"mix.m4a", "aac,44100,2", 44100, 2, ""},
+        {"mix.mpc", "musepack8,44100,2", 44100, 2, ""},
+        {"mix.amr", "amr_nb,8000,1", 8000, 1, ""},
+        {"cast.rss", "mp3,44100,2", 44100, 2, "cast.mp3"},
+        {"list.m3u", "mp3,44100,2", 44100, 2, "list.mp3"},
+        {"list.pls", "mp3,44100,2", 44100, 2, "list.mp3"},
         {"list.wpl", "mp3,44100,2", 44100, 2, "list.mp3"},
     };
     const fs::path dir = test::freshDir("every");
@@ -259,7 +281,8 @@ public:
         const ReadSplit split = splitRead(position_, frames, length());
         for (int i = 0; i < frames; ++i) {
             const bool material = i >= split.leadingZeros && i < split.leadingZeros + split.materialFrames;
-            buffer[i] = material ? static_cast<int32_t>(0x3FFF0 * std::sin(2 * M_PI * 440 * (position_ + i) / 48000.0)) : 0;
+            buffer[i] =
+                material ? static_cast<int32_t>(0x3FFF0 * std::sin(2 * M_PI * 440 * (position_ + i) / 48000.0)) : 0;
         }
         position_ += frames;
     }
@@ -288,8 +311,8 @@ TEST_F(ExportDispatch, AMixRenderedIntoTheWriterKeepsItsLength) {
         ASSERT_EQ(renderJob("Mixing down file...", makeSource<ToneSource>(), writer, progress), kJobDone) << name;
         ASSERT_EQ(completeExportWriter(writer, out.string(), progress, prompts), kJobDone) << name;
         EXPECT_EQ(test::probeStream(out), probed);
-        const test::CommandResult r = test::run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                                                 "csv=p=0", out.string()});
+        const test::CommandResult r =
+            test::run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out.string()});
         EXPECT_NEAR(std::stod(r.out), 1.0, 0.08) << name;
     }
     EXPECT_TRUE(prompts.shown.empty());

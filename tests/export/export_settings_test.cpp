@@ -37,8 +37,8 @@ TEST_F(ExportSettings, Mp3MinimumIsRaisedTo32OnlyBelowAWideRange) {
         std::string min, max;
         int loadedMin;
     };
-    const Row rows[] = {{"8", "192", 32}, {"8", "160", 8}, {"31", "161", 32}, {"32", "320", 32}, {"16", "", 16},
-                        {"", "320", 32},  {"24", "128", 24}};
+    const Row rows[] = {{"8", "192", 32}, {"8", "160", 8}, {"31", "161", 32}, {"32", "320", 32},
+                        {"16", "", 16},   {"", "320", 32}, {"24", "128", 24}};
     for (const Row& row : rows) {
         storeUser("MP3Encoder", "VBRMinBitRate", row.min);
         storeUser("MP3Encoder", "VBRMaxBitRate", row.max);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "audio/audio_sink.h"
+#include "recording_hosts.h"
 #include "shell/components.h"
 #include "shell/progress.h"
-#include "recording_hosts.h"
 #include "shell/prompts.h"
 #include "shell/registry.h"
 #include "test_support.h"

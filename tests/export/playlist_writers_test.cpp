@@ -59,8 +59,7 @@ TEST(PlaylistText, XmlKindsEscapeTheirNames) {
     EXPECT_NE(rss.find("<enclosure url=\"http://h/?a=1&amp;b=2\" length=\"2\""), std::string::npos);
     EXPECT_EQ(rss.find("Tom & "), std::string::npos);
     // Plain lists keep the names as they are.
-    EXPECT_NE(playlistText(PlaylistKind::M3u, entry).find("#EXTINF:1,Tom & \"Jerry's\" <live>\r\n"),
-              std::string::npos);
+    EXPECT_NE(playlistText(PlaylistKind::M3u, entry).find("#EXTINF:1,Tom & \"Jerry's\" <live>\r\n"), std::string::npos);
 }
 
 // The MP3 "encoder" here copies the PCM stream into the MP3 file, so its size is known exactly.

@@ -12,8 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<WmaCodec> kCodecs = {
-    {"Windows Media Audio 9.2", "wma9", {{128000, 44100, 2, "128 kbps"}, {64000, 44100, 2, "64 kbps"},
-                                         {32000, 22050, 1, "32 kbps mono"}}},
+    {"Windows Media Audio 9.2",
+     "wma9",
+     {{128000, 44100, 2, "128 kbps"}, {64000, 44100, 2, "64 kbps"}, {32000, 22050, 1, "32 kbps mono"}}},
     {"ACELP.net", "acelp", {{16000, 16000, 1, "16 kbps"}}},
     {"Windows Media Audio Voice 9", "voice", {}},
     {"Windows Media Audio 10 Professional", "wma10", {{192000, 48000, 2, "192 kbps"}}},
@@ -43,7 +44,7 @@ TEST(WmaCodecs, StreamFormatIsFoundByBitRateRateAndChannels) {
         {settings(0, 32000, 22050, 1), true, "wma9", "32 kbps mono"},
         {settings(2, 192000, 48000, 2), true, "wma10", "192 kbps"},
         {settings(7, 128000, 44100, 2), true, "wma9", "128 kbps"},  // beyond the list: the first codec
-        {settings(0, 128, 44100, 2), false, "", ""},  // the stored default is not in bit/s
+        {settings(0, 128, 44100, 2), false, "", ""},                // the stored default is not in bit/s
         {settings(0, 64000, 48000, 2), false, "", ""},
         {settings(0, 32000, 22050, 2), false, "", ""},
         {settings(1, 16000, 16000, 1), false, "", ""},  // the voice codec has no formats
@@ -182,14 +183,15 @@ TEST_F(WmaFiles, TheWriterMakesAnAsfFileOfTheChosenFormat) {
     for (const WmaFormat& format : {codec.formats.front(), codec.formats.back()}) {
         const fs::path out = dir / ("out" + std::to_string(format.bitRate) + ".wma");
         {
-            AudioSinkPtr sink = createWmaWriter(out.string(), {0, 0, format.bitRate, format.sampleRate, format.channels});
+            AudioSinkPtr sink =
+                createWmaWriter(out.string(), {0, 0, format.bitRate, format.sampleRate, format.channels});
             ASSERT_EQ(sink->status, 0) << format.description;
             test::writeTone(*sink, format.sampleRate);
         }
-        EXPECT_EQ(test::probeStream(out), codec.subtype + "," + std::to_string(format.sampleRate) + "," +
-                                              std::to_string(format.channels));
-        const test::CommandResult r = test::run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                                                 "csv=p=0", out.string()});
+        EXPECT_EQ(test::probeStream(out),
+                  codec.subtype + "," + std::to_string(format.sampleRate) + "," + std::to_string(format.channels));
+        const test::CommandResult r =
+            test::run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out.string()});
         EXPECT_NEAR(std::stod(r.out), 1.0, 0.1) << format.description;
     }
 }

@@ -87,15 +87,24 @@ TEST(AiffReader, ChunkWalk) {
     const std::vector<int32_t> pcm{0x1234 * 16, -2 * 16, -32768 * 16};
     const Row rows[] = {
         {"plain", form("AIFF", {comm(1, 16, k44100), ssnd(frames)}), 0, pcm},
-        {"other chunks and a longer COMM", form("AIFF", {aiffChunk("NAME", {'a', 'b', 'c'}), comm(1, 16, k44100, 4), aiffChunk("MARK", {0, 0}), ssnd(frames)}), 0, pcm},
-        {"8-bit is signed", form("AIFF", {comm(1, 8, k44100), ssnd({0x80, 0x7F, 0x00})}), 0, {-128 * 4096, 127 * 4096, 0}},
+        {"other chunks and a longer COMM",
+         form("AIFF",
+              {aiffChunk("NAME", {'a', 'b', 'c'}), comm(1, 16, k44100, 4), aiffChunk("MARK", {0, 0}), ssnd(frames)}),
+         0, pcm},
+        {"8-bit is signed",
+         form("AIFF", {comm(1, 8, k44100), ssnd({0x80, 0x7F, 0x00})}),
+         0,
+         {-128 * 4096, 127 * 4096, 0}},
         {"12-bit reads as 16-bit", form("AIFF", {comm(1, 12, k44100), ssnd(frames)}), 0, pcm},
         {"SSND shorter than 8", form("AIFF", {comm(1, 16, k44100), aiffChunk("SSND", {0, 0, 0})}), 0, {}},
         {"AIFF-C", form("AIFC", {comm(1, 16, k44100), ssnd(frames)}), 3, {}},
         {"not a FORM", aiffChunk("RIFF", {'A', 'I', 'F', 'F'}), 3, {}},
         {"COMM of 16 bytes", form("AIFF", {aiffChunk("COMM", std::vector<uint8_t>(16)), ssnd(frames)}), 3, {}},
         {"SSND before COMM only", form("AIFF", {ssnd(frames), comm(1, 16, k44100)}), 3, {}},
-        {"negative chunk size", form("AIFF", {aiffChunk("JUNK", {}, 0x80000000), comm(1, 16, k44100), ssnd(frames)}), 3, {}},
+        {"negative chunk size",
+         form("AIFF", {aiffChunk("JUNK", {}, 0x80000000), comm(1, 16, k44100), ssnd(frames)}),
+         3,
+         {}},
         {"no SSND", form("AIFF", {comm(1, 16, k44100)}), 3, {}},
         {"24-bit", form("AIFF", {comm(1, 24, k44100), ssnd(frames)}), 5, {}},
         {"0-bit", form("AIFF", {comm(1, 0, k44100), ssnd(frames)}), 3, {}},
@@ -126,7 +135,8 @@ TEST(AiffReader, SoxFilesDecodeToThePlainValues) {
         EXPECT_EQ(reader->sampleRate, 44100);
         EXPECT_EQ(reader->channels, 2);
         const std::vector<uint8_t> bytes = test::readBytes(file);
-        const size_t ssndAt = std::search(bytes.begin(), bytes.end(), std::begin("SSND"), std::begin("SSND") + 4) - bytes.begin();
+        const size_t ssndAt =
+            std::search(bytes.begin(), bytes.end(), std::begin("SSND"), std::begin("SSND") + 4) - bytes.begin();
         std::vector<int32_t> expected;
         const int width = bits / 8;
         for (size_t at = ssndAt + 16; at + width <= bytes.size(); at += width)

@@ -115,8 +115,8 @@ TEST(CodecManagerReader, MpegAudioInWav) {
     const fs::path dir = test::freshDir("mpeg-wav");
     for (const char* codec : {"libmp3lame", "mp2"}) {
         const fs::path file = dir / (std::string(codec) + ".wav");
-        test::mustRun({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1.5", "-ac", "2",
-                       "-ar", "22050", "-c:a", codec, "-b:a", "96k", "-f", "wav", file.string()});
+        test::mustRun({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1.5", "-ac",
+                       "2", "-ar", "22050", "-c:a", codec, "-b:a", "96k", "-f", "wav", file.string()});
         AudioSourcePtr reader = openWavFile(file.string());
         ASSERT_EQ(reader->status, 0) << codec;
         EXPECT_EQ(reader->channels, 2);

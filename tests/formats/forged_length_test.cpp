@@ -45,7 +45,7 @@ struct ForgedCase {
     std::vector<std::string> maker;  // the command that makes the file; "OUT" stands for its path
     const char* extension;
     Patch patch;
-    int slack;  // frames a length estimated from a bitrate may pass the file's own count by
+    int slack;       // frames a length estimated from a bitrate may pass the file's own count by
     bool soxCounts;  // soxi counts the frames as the reader does
 };
 
@@ -78,7 +78,8 @@ protected:
             if (arg == "OUT") arg = out.string();
             if (arg == "WAV") {
                 arg = (dir / "tone.wav").string();
-                test::mustRun({"sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", arg, "synth", "1", "sine", "440"});
+                test::mustRun(
+                    {"sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", arg, "synth", "1", "sine", "440"});
             }
         }
         test::mustRun(argv);
@@ -131,9 +132,17 @@ TEST(NeverEndingFiles, FifosAndDevicesAreRefused) {
     if (!test::haveProgram("mkfifo")) GTEST_SKIP() << "mkfifo is not installed";
     const fs::path dir = test::freshDir("never-ending");
     const std::vector<std::function<AudioSourcePtr(const std::string&)>> readers = {
-        openWavFile, openAiffFile, openAuFile, openGsmFile, openMpegFile,
-        [](const std::string& path) { return openRawFile(path, {44100, 1, kRawPcm16Le}); },
-        [](const std::string& path) { return openRawFile(path, {8000, 1, kRawDialogicAdpcm}); }};
+        openWavFile,
+        openAiffFile,
+        openAuFile,
+        openGsmFile,
+        openMpegFile,
+        [](const std::string& path) {
+            return openRawFile(path, {44100, 1, kRawPcm16Le});
+        },
+        [](const std::string& path) {
+            return openRawFile(path, {8000, 1, kRawDialogicAdpcm});
+        }};
     for (const char* name : {"fifo.wav", "zero.wav", "zero.mp3", "zero.raw"}) {
         const fs::path path = dir / name;
         if (std::string(name) == "fifo.wav")

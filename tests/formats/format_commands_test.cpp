@@ -92,7 +92,8 @@ TEST(ConvertCommand, RawS32AndWritersByExtension) {
     for (const char* name : {"out.au", "out.aiff", "out.wav", "out.raw"}) {
         const test::CommandResult r = test::sondelctl({"convert", wav.string(), (dir / name).string()});
         ASSERT_EQ(r.exitCode, 0) << name << r.err;
-        ASSERT_EQ(test::sondelctl({"convert", (dir / name).string(), (dir / "back.s32").string(), "--raw-s32"}).exitCode, 0);
+        ASSERT_EQ(
+            test::sondelctl({"convert", (dir / name).string(), (dir / "back.s32").string(), "--raw-s32"}).exitCode, 0);
         EXPECT_EQ(rawS32(dir / "back.s32"), signal) << name;
     }
     // The stored raw description is 16-bit big-endian stereo: the AU file's data exactly.
@@ -112,7 +113,8 @@ std::vector<int32_t> convertedHere(const fs::path& file, int32_t rate, int chann
     convertStream(source, rate, channels);
     std::vector<int32_t> samples(static_cast<size_t>(source->length()) * channels);
     for (size_t at = 0; at < samples.size(); at += kBlockFrames * channels)
-        source->read(samples.data() + at, static_cast<int>(std::min<size_t>(kBlockFrames, (samples.size() - at) / channels)));
+        source->read(samples.data() + at,
+                     static_cast<int>(std::min<size_t>(kBlockFrames, (samples.size() - at) / channels)));
     return samples;
 }
 
@@ -121,7 +123,10 @@ TEST(ConvertCommand, RateAndChannelsGoThroughTheConverters) {
     const fs::path wav = dir / "in.wav";
     test::writeWhole(*createPcmWavWriter(wav.string(), 44100, 2, 16), test::testSignal(30000, 2));
     const fs::path raw = dir / "out.s32";
-    ASSERT_EQ(test::sondelctl({"convert", wav.string(), raw.string(), "--rate", "22050", "--channels", "1", "--raw-s32"}).exitCode, 0);
+    ASSERT_EQ(
+        test::sondelctl({"convert", wav.string(), raw.string(), "--rate", "22050", "--channels", "1", "--raw-s32"})
+            .exitCode,
+        0);
     EXPECT_EQ(rawS32(raw), convertedHere(wav, 22050, 1));
     // Writers get the input converted to their own format: .gsm is 8000 Hz mono.
     const fs::path gsm = dir / "out.gsm";
@@ -195,9 +200,10 @@ TEST(WavformatCommand, StoresAcceptedFormatsForTheWavWriter) {
     const test::CommandResult refused = test::sondelctl({"wavformat", "set", "66", "8000", "1", "16"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("Format Not Available"), std::string::npos);
-    EXPECT_NE(refused.err.find("The requested format is not available because the required CODEC is not installed on this "
-                               "computer."),
-              std::string::npos);
+    EXPECT_NE(
+        refused.err.find("The requested format is not available because the required CODEC is not installed on this "
+                         "computer."),
+        std::string::npos);
     EXPECT_EQ(test::readBytes(wavCodecFilePath()), block);  // unchanged
     EXPECT_EQ(test::sondelctl({"wavformat", "set", "0x7777", "8000", "1", "16"}).exitCode, 2);
 

@@ -56,19 +56,16 @@ TEST_P(FullDiskExports, ExitWithTheMessageAndLeaveNoFile) {
     const test::CommandResult r = test::sondelctl({"convert", in.string(), out.string()});
     fs::remove(wavCodecFilePath());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("Cannot save the file \"" + out.string() + "\". Please try again."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Cannot save the file \"" + out.string() + "\". Please try again."), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(out));
 }
 
 const FullDiskExport kFullDiskExports[] = {
-    {"pcm.wav", {}},
-    {"ima.wav", {"17", "8000", "1", "4"}},
-    {"out.aiff", {}},
-    {"out.au", {}},
-    {"out.raw", {}},
-    {"out.gsm", {}},
-    {"out.vox", {}},
-    {"out.wma", {}},
+    {"pcm.wav", {}},  {"ima.wav", {"17", "8000", "1", "4"}},
+    {"out.aiff", {}}, {"out.au", {}},
+    {"out.raw", {}},  {"out.gsm", {}},
+    {"out.vox", {}},  {"out.wma", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writers, FullDiskExports, ::testing::ValuesIn(kFullDiskExports), [](const auto& info) {

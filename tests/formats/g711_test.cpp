@@ -11,8 +11,10 @@ namespace {
 
 TEST(G711, EveryCodeExpandsToTheMiddleOfItsInterval) {
     for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(muLawToInternal(static_cast<uint8_t>(code)), test::modelMuLawDecode(static_cast<uint8_t>(code))) << code;
-        EXPECT_EQ(aLawToInternal(static_cast<uint8_t>(code)), test::modelALawDecode(static_cast<uint8_t>(code))) << code;
+        EXPECT_EQ(muLawToInternal(static_cast<uint8_t>(code)), test::modelMuLawDecode(static_cast<uint8_t>(code)))
+            << code;
+        EXPECT_EQ(aLawToInternal(static_cast<uint8_t>(code)), test::modelALawDecode(static_cast<uint8_t>(code)))
+            << code;
     }
 }
 
@@ -23,11 +25,9 @@ TEST(G711, EdgeCodes) {
         int32_t internal;
     };
     const Row rows[] = {
-        {muLawToInternal, 0xFF, 0},           {muLawToInternal, 0x7F, 0},
-        {muLawToInternal, 0x80, 32124 * 16},  {muLawToInternal, 0x00, -32124 * 16},
-        {muLawToInternal, 0xFE, 2 * 4 * 16},  {aLawToInternal, 0xD5, 128},
-        {aLawToInternal, 0x55, -128},         {aLawToInternal, 0xAA, 32256 * 16},
-        {aLawToInternal, 0x2A, -32256 * 16},
+        {muLawToInternal, 0xFF, 0},           {muLawToInternal, 0x7F, 0},          {muLawToInternal, 0x80, 32124 * 16},
+        {muLawToInternal, 0x00, -32124 * 16}, {muLawToInternal, 0xFE, 2 * 4 * 16}, {aLawToInternal, 0xD5, 128},
+        {aLawToInternal, 0x55, -128},         {aLawToInternal, 0xAA, 32256 * 16},  {aLawToInternal, 0x2A, -32256 * 16},
     };
     for (const Row& r : rows) EXPECT_EQ(r.decode(r.code), r.internal) << int(r.code);
     EXPECT_EQ(kG711PeakBound, 32256 * 16);

@@ -12,14 +12,17 @@ namespace {
 
 void clearSection(const char* section) {
     for (const char* name : {"SampleRate", "Channels", "Codec"})
-        for (Hive hive : {Hive::CurrentUser, Hive::LocalMachine}) registryWrite(hive, SettingsStore::keyOf(section), name, "");
+        for (Hive hive : {Hive::CurrentUser, Hive::LocalMachine})
+            registryWrite(hive, SettingsStore::keyOf(section), name, "");
 }
 
 TEST(RawAudioSettings, DefaultsOfBothSections) {
     clearSection(kRawAudioSection);
     clearSection(kVoxAudioSection);
-    EXPECT_EQ(loadRawAudioSettings(kRawAudioSection, kRawAudioDefaultRate, kRawPcm16Le), (RawAudioSettings{44100, 1, 3}));
-    EXPECT_EQ(loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm), (RawAudioSettings{8000, 1, 0}));
+    EXPECT_EQ(loadRawAudioSettings(kRawAudioSection, kRawAudioDefaultRate, kRawPcm16Le),
+              (RawAudioSettings{44100, 1, 3}));
+    EXPECT_EQ(loadRawAudioSettings(kVoxAudioSection, kVoxAudioDefaultRate, kRawDialogicAdpcm),
+              (RawAudioSettings{8000, 1, 0}));
 }
 
 TEST(RawAudioSettings, EachValueFromTheUserFirstThenTheMachine) {

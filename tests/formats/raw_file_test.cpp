@@ -32,12 +32,28 @@ struct RawRow {
 const RawRow kRows[] = {
     {1, {"-e", "u-law"}, 1, [](const uint8_t* p) { return test::modelMuLawDecode(*p); }, 0x7E000},
     {2, {"-e", "a-law"}, 1, [](const uint8_t* p) { return test::modelALawDecode(*p); }, 0x7E000},
-    {3, {"-e", "signed", "-b", "16", "-L"}, 2, [](const uint8_t* p) { return int32_t(test::signedLe(p, 2)) * 16; }, 0x7FFF0},
+    {3,
+     {"-e", "signed", "-b", "16", "-L"},
+     2,
+     [](const uint8_t* p) { return int32_t(test::signedLe(p, 2)) * 16; },
+     0x7FFF0},
     {4, {"-e", "unsigned", "-b", "8"}, 1, [](const uint8_t* p) { return (int32_t(*p) - 128) * 4096; }, 0x7FFF0},
     {5, {"-e", "signed", "-b", "8"}, 1, [](const uint8_t* p) { return int32_t(int8_t(*p)) * 4096; }, 0x7FFF0},
-    {6, {"-e", "signed", "-b", "16", "-B"}, 2, [](const uint8_t* p) { return int32_t(test::signedBe(p, 2)) * 16; }, 0x7FFF0},
-    {7, {"-e", "float", "-b", "32", "-L"}, 4, [](const uint8_t* p) { return int32_t(double(floatAt(p, false)) * 524288.0); }, 0x1000A8},
-    {8, {"-e", "float", "-b", "32", "-B"}, 4, [](const uint8_t* p) { return int32_t(double(floatAt(p, true)) * 524272.0); }, 0x1000A8},
+    {6,
+     {"-e", "signed", "-b", "16", "-B"},
+     2,
+     [](const uint8_t* p) { return int32_t(test::signedBe(p, 2)) * 16; },
+     0x7FFF0},
+    {7,
+     {"-e", "float", "-b", "32", "-L"},
+     4,
+     [](const uint8_t* p) { return int32_t(double(floatAt(p, false)) * 524288.0); },
+     0x1000A8},
+    {8,
+     {"-e", "float", "-b", "32", "-B"},
+     4,
+     [](const uint8_t* p) { return int32_t(double(floatAt(p, true)) * 524272.0); },
+     0x1000A8},
 };
 
 std::vector<std::string> soxRawOptions(const RawRow& row, int rate, int channels) {
@@ -80,7 +96,8 @@ TEST(RawFile, SoxReadsBackWhatTheWriterWrote) {
         const std::vector<int32_t> ours = test::readWhole(*openRawFile(file.string(), {8000, 2, row.codec}));
         const std::vector<int32_t> bySox = test::soxInternal(soxRawOptions(row, 8000, 2), file);
         ASSERT_EQ(bySox.size(), signal.size()) << row.codec;
-        for (size_t i = 0; i < signal.size(); ++i) ASSERT_NEAR(bySox[i], ours[i], row.codec == 8 ? 32 : 0) << row.codec << " " << i;
+        for (size_t i = 0; i < signal.size(); ++i)
+            ASSERT_NEAR(bySox[i], ours[i], row.codec == 8 ? 32 : 0) << row.codec << " " << i;
         if (row.width > 1 && row.codec != 8) {
             EXPECT_EQ(ours, signal) << row.codec;
         }

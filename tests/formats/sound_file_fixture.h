@@ -62,7 +62,8 @@ inline std::vector<int32_t> ffmpegInternal(const std::filesystem::path& file, co
 }
 
 // sox's decoding of a file (with sox's format options before it) to interleaved 16-bit samples × 16.
-inline std::vector<int32_t> soxInternal(const std::vector<std::string>& inputOptions, const std::filesystem::path& file) {
+inline std::vector<int32_t> soxInternal(const std::vector<std::string>& inputOptions,
+                                        const std::filesystem::path& file) {
     const std::filesystem::path out = file.string() + ".sox.raw";
     std::vector<std::string> argv{"sox", "-D"};
     argv.insert(argv.end(), inputOptions.begin(), inputOptions.end());
@@ -82,7 +83,8 @@ inline std::string soxi(const std::string& option, const std::filesystem::path& 
 }
 
 // sox and ffmpeg read a written file with its rate, channel count and frame count and exactly these samples.
-inline void expectPeersRead(const std::filesystem::path& file, int rate, int channels, const std::vector<int32_t>& samples) {
+inline void expectPeersRead(const std::filesystem::path& file, int rate, int channels,
+                            const std::vector<int32_t>& samples) {
     EXPECT_EQ(soxi("-r", file), std::to_string(rate));
     EXPECT_EQ(soxi("-c", file), std::to_string(channels));
     EXPECT_EQ(soxi("-s", file), std::to_string(samples.size() / channels));
@@ -96,7 +98,8 @@ inline std::vector<int32_t> testSignal(int frames, int channels) {
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
             const double t = f / 8000.0;
-            int s = static_cast<int>(std::lround(30000 * std::sin(2 * M_PI * (440 + 330 * c) * t) * std::cos(2 * M_PI * 3 * t)));
+            int s = static_cast<int>(
+                std::lround(30000 * std::sin(2 * M_PI * (440 + 330 * c) * t) * std::cos(2 * M_PI * 3 * t)));
             if (f % 97 == 0) s = 32767;
             if (f % 101 == 0) s = -32768;
             samples[static_cast<size_t>(f) * channels + c] = s * 16;
@@ -135,7 +138,9 @@ struct G711Model {
     int starts[8];
     int steps[8];
     int toUniform;  // shift from 16-bit linear to the law's scale
-    int decodeMagnitude(int segment, int step) const { return starts[segment] + steps[segment] * step + steps[segment] / 2; }
+    int decodeMagnitude(int segment, int step) const {
+        return starts[segment] + steps[segment] * step + steps[segment] / 2;
+    }
     // The segment and step whose interval holds a magnitude, the last one for anything beyond.
     std::pair<int, int> classify(int magnitude) const {
         for (int s = 7; s >= 0; --s)

@@ -18,14 +18,17 @@ namespace fs = std::filesystem;
 // The data chunk of a well-formed WAV file, found by a plain walk.
 std::vector<uint8_t> dataChunkOf(const std::vector<uint8_t>& file) {
     for (size_t at = 12; at + 8 <= file.size();) {
-        const uint32_t size = file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t(file[at + 7]) << 24);
+        const uint32_t size =
+            file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t(file[at + 7]) << 24);
         if (std::memcmp(&file[at], "data", 4) == 0) return {file.begin() + at + 8, file.begin() + at + 8 + size};
         at += 8 + size + (size & 1);
     }
     return {};
 }
 
-int32_t floatTo16Internal(double f) { return static_cast<int32_t>(std::clamp(std::nearbyint(f * 32768.0), -32768.0, 32767.0)) * 16; }
+int32_t floatTo16Internal(double f) {
+    return static_cast<int32_t>(std::clamp(std::nearbyint(f * 32768.0), -32768.0, 32767.0)) * 16;
+}
 
 // The internal samples that the conversion rules give for the data bytes of one coding.
 using PlainDecoding = std::vector<int32_t> (*)(const std::vector<uint8_t>&);
@@ -65,7 +68,7 @@ std::vector<int32_t> aLaw(const std::vector<uint8_t>& data) {
 
 struct SoxCoding {
     std::vector<std::string> options;
-    PlainDecoding plain;  // null: compare with ffmpeg's decoding (and sox's within a few steps)
+    PlainDecoding plain;                         // null: compare with ffmpeg's decoding (and sox's within a few steps)
     std::vector<int> channelCounts = {1, 2, 3};  // 3 channels make sox write an extensible format
 };
 
@@ -78,7 +81,8 @@ TEST_P(SoxWavCodings, DecodeToTheValuesOfTheConversionRules) {
         const fs::path file = test::freshDir("sox-wav") / "coded.wav";
         std::vector<std::string> argv{"sox", "-D", "-n", "-r", "11025", "-c", std::to_string(channels)};
         argv.insert(argv.end(), coding.options.begin(), coding.options.end());
-        argv.insert(argv.end(), {file.string(), "synth", "0.4", "sine", "440", "sine", "1700", "square", "97", "vol", "0.98"});
+        argv.insert(argv.end(),
+                    {file.string(), "synth", "0.4", "sine", "440", "sine", "1700", "square", "97", "vol", "0.98"});
         test::mustRun(argv);
         AudioSourcePtr reader = openWavFile(file.string());
         ASSERT_EQ(reader->status, 0) << coding.options[1];
@@ -106,16 +110,16 @@ TEST_P(SoxWavCodings, DecodeToTheValuesOfTheConversionRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sox, SoxWavCodings,
-    ::testing::Values(SoxCoding{{"-e", "unsigned-integer", "-b", "8"}, integers<1, 0>},
-                      SoxCoding{{"-e", "signed-integer", "-b", "16"}, integers<2, 0>},
-                      SoxCoding{{"-e", "signed-integer", "-b", "24"}, integers<3, 8>},
-                      SoxCoding{{"-e", "signed-integer", "-b", "32"}, integers<4, 16>},
-                      SoxCoding{{"-e", "floating-point", "-b", "32"}, floats<float>},
-                      SoxCoding{{"-e", "floating-point", "-b", "64"}, floats<double>},
-                      SoxCoding{{"-e", "a-law"}, aLaw}, SoxCoding{{"-e", "u-law"}, muLaw},
-                      SoxCoding{{"-e", "ima-adpcm"}, nullptr, {1, 2}}, SoxCoding{{"-e", "ms-adpcm"}, nullptr, {1, 2}}));
+INSTANTIATE_TEST_SUITE_P(Sox, SoxWavCodings,
+                         ::testing::Values(SoxCoding{{"-e", "unsigned-integer", "-b", "8"}, integers<1, 0>},
+                                           SoxCoding{{"-e", "signed-integer", "-b", "16"}, integers<2, 0>},
+                                           SoxCoding{{"-e", "signed-integer", "-b", "24"}, integers<3, 8>},
+                                           SoxCoding{{"-e", "signed-integer", "-b", "32"}, integers<4, 16>},
+                                           SoxCoding{{"-e", "floating-point", "-b", "32"}, floats<float>},
+                                           SoxCoding{{"-e", "floating-point", "-b", "64"}, floats<double>},
+                                           SoxCoding{{"-e", "a-law"}, aLaw}, SoxCoding{{"-e", "u-law"}, muLaw},
+                                           SoxCoding{{"-e", "ima-adpcm"}, nullptr, {1, 2}},
+                                           SoxCoding{{"-e", "ms-adpcm"}, nullptr, {1, 2}}));
 
 // 16-bit mono frame i of the header tests.
 int16_t pcmValue(int i) { return static_cast<int16_t>((i * 977) % 60000 - 30000); }
@@ -153,11 +157,13 @@ std::vector<LayoutRow> layoutRows() {
         {"18-byte fmt with cbSize", riffWave({fmtWith({.bytes = 18}), data}), 0, 10},
         {"data before fmt is skipped", riffWave({chunk("data", pcmData(3)), fmt, data}), 0, 10},
         {"leading foreign chunk", concat({chunk("JUNK", {1, 2, 3, 4, 5, 6, 7}), riffWave({fmt, data})}), 0, 10},
-        {"leading RIFF of another form", concat({chunk("RIFF", {'A', 'V', 'I', ' ', 9, 9}), riffWave({fmt, data})}), 0, 10},
+        {"leading RIFF of another form", concat({chunk("RIFF", {'A', 'V', 'I', ' ', 9, 9}), riffWave({fmt, data})}), 0,
+         10},
         {"unfinished data size reads to the end", unfinished, 0, 8},
         {"data size beyond the file is cut to it", riffWave({fmt, chunk("data", pcmData(10), 40)}), 0, 10},
         {"196000 Hz", riffWave({fmtWith({.rate = 196000}), data}), 0, 10},
-        {"255 channels", riffWave({fmtWith({.channels = 255, .bits = 8}), chunk("data", std::vector<uint8_t>(510, 128))}), 0, 2},
+        {"255 channels",
+         riffWave({fmtWith({.channels = 255, .bits = 8}), chunk("data", std::vector<uint8_t>(510, 128))}), 0, 2},
         {"0 channels", riffWave({fmtWith({.channels = 0}), data}), 3, 0},
         {"256 channels", riffWave({fmtWith({.channels = 256}), data}), 3, 0},
         {"200000 Hz", riffWave({fmtWith({.rate = 200000}), data}), 3, 0},
@@ -200,18 +206,22 @@ TEST(WavReader, MissingFileAndBitWidths) {
     for (uint16_t bits : {4, 8, 12, 16}) {
         const std::vector<uint8_t> data = bits <= 8 ? std::vector<uint8_t>{0, 128, 255, 64} : pcmData(2);
         const fs::path file = dir / ("bits" + std::to_string(bits) + ".wav");
-        test::writeBytes(file, test::riffWave({test::chunk("fmt ", test::fmtPayload({.bits = bits})), test::chunk("data", data)}));
+        test::writeBytes(
+            file, test::riffWave({test::chunk("fmt ", test::fmtPayload({.bits = bits})), test::chunk("data", data)}));
         AudioSourcePtr reader = openWavFile(file.string());
         ASSERT_EQ(reader->status, 0) << bits;
         const std::vector<int32_t> got = test::readWhole(*reader);
-        if (bits <= 8) EXPECT_EQ(got, (std::vector<int32_t>{-128 * 4096, 0, 127 * 4096, -64 * 4096}));
-        else EXPECT_EQ(got, (std::vector<int32_t>{pcmFrame(0), pcmFrame(1)}));
+        if (bits <= 8)
+            EXPECT_EQ(got, (std::vector<int32_t>{-128 * 4096, 0, 127 * 4096, -64 * 4096}));
+        else
+            EXPECT_EQ(got, (std::vector<int32_t>{pcmFrame(0), pcmFrame(1)}));
     }
 }
 
 TEST(WavReader, ReadsHonourTheEdgesOfTheMaterial) {
     const fs::path file = test::freshDir("wav-edges") / "edges.wav";
-    test::writeBytes(file, test::riffWave({test::chunk("fmt ", test::fmtPayload({})), test::chunk("data", pcmData(250))}));
+    test::writeBytes(file,
+                     test::riffWave({test::chunk("fmt ", test::fmtPayload({})), test::chunk("data", pcmData(250))}));
     AudioSourcePtr reader = openWavFile(file.string());
     ASSERT_EQ(reader->length(), 250);
     std::vector<int32_t> buf(300, 7);
@@ -241,7 +251,8 @@ TEST(WavReader, TruncatedFilesNeverFailBeyondTheirStatus) {
     const fs::path dir = test::freshDir("wav-cut");
     for (const char* coding : {"signed-integer", "ima-adpcm", "u-law", "floating-point"}) {
         const fs::path whole = dir / "whole.wav";
-        test::mustRun({"sox", "-n", "-r", "8000", "-c", "2", "-e", coding, whole.string(), "synth", "0.05", "sine", "300"});
+        test::mustRun(
+            {"sox", "-n", "-r", "8000", "-c", "2", "-e", coding, whole.string(), "synth", "0.05", "sine", "300"});
         const std::vector<uint8_t> bytes = test::readBytes(whole);
         for (size_t cut = 0; cut < bytes.size(); cut += 3) {
             const fs::path file = dir / "cut.wav";

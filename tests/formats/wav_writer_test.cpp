@@ -158,7 +158,8 @@ TEST(PcmWavWriter, AWriteBeyondTheRiffLimitFailsTheWriter) {
 
 WaveFormat imaFormat(uint16_t blockAlign, uint16_t samplesPerBlock) {
     WaveFormat f;
-    f.format = AudioFormat{17, 1, 8000, static_cast<uint32_t>(uint64_t(blockAlign) * 8000 / samplesPerBlock), blockAlign, 4, 2};
+    f.format = AudioFormat{17,         1, 8000, static_cast<uint32_t>(uint64_t(blockAlign) * 8000 / samplesPerBlock),
+                           blockAlign, 4, 2};
     f.extra = {static_cast<uint8_t>(samplesPerBlock), static_cast<uint8_t>(samplesPerBlock >> 8)};
     return f;
 }
@@ -174,7 +175,8 @@ TEST(CodecManagerWriter, HeaderCarriesTheChosenRecordAndPeersDecodeTheData) {
     if (!test::haveSoxAndFfmpeg()) GTEST_SKIP() << "sox or ffmpeg missing";
     const fs::path dir = test::freshDir("codec-writer");
     std::vector<int32_t> signal(4000);
-    for (size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<int32_t>(std::lround(20000 * std::sin(i * 0.07))) * 16;
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<int32_t>(std::lround(20000 * std::sin(i * 0.07))) * 16;
     struct Row {
         const char* name;
         WaveFormat format;

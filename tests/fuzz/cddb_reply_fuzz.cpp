@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (first) {
             std::string category, discId;
             cddbReplyCode(line);
-            if (parseCddbMatch(line, true, category, discId) && (category.find(' ') != std::string::npos ||
-                                                                 discId.find('\n') != std::string::npos))
+            if (parseCddbMatch(line, true, category, discId) &&
+                (category.find(' ') != std::string::npos || discId.find('\n') != std::string::npos))
                 std::abort();
             first = false;
         }

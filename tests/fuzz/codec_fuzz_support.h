@@ -34,7 +34,8 @@ inline void exerciseSource(AudioSource& source, const uint8_t* ops, size_t count
             source.read(buffer.data(), std::clamp(amount, 1, kBlockFrames));
     }
     source.seek(0);
-    for (int reads = 0; source.position() < source.length() && reads < 4096; ++reads) source.read(buffer.data(), kBlockFrames);
+    for (int reads = 0; source.position() < source.length() && reads < 4096; ++reads)
+        source.read(buffer.data(), kBlockFrames);
 }
 
 // Writes the bytes as internal samples (any 32-bit value) to the sink.
@@ -42,8 +43,8 @@ inline void exerciseSink(AudioSink& sink, const uint8_t* data, size_t size) {
     std::vector<int32_t> samples(std::min<size_t>(size / 4, kBlockFrames));
     for (size_t at = 0; at + 4 * samples.size() <= size && !samples.empty(); at += 4 * samples.size()) {
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<int32_t>(data[at + 4 * i] | (data[at + 4 * i + 1] << 8) | (data[at + 4 * i + 2] << 16) |
-                                              (uint32_t{data[at + 4 * i + 3]} << 24));
+            samples[i] = static_cast<int32_t>(data[at + 4 * i] | (data[at + 4 * i + 1] << 8) |
+                                              (data[at + 4 * i + 2] << 16) | (uint32_t{data[at + 4 * i + 3]} << 24));
         sink.write(samples.data(), static_cast<int>(samples.size()));
     }
 }

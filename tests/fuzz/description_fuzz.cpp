@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         sondel::Project project;
         std::string error;
-        const int built =
-            sondel::ctl::buildProjectFromDescription(description, workFolder().string(), project, progress, prompts, error);
+        const int built = sondel::ctl::buildProjectFromDescription(description, workFolder().string(), project,
+                                                                   progress, prompts, error);
         if (built != sondel::kJobDone) {
             if (project.trackCount() + project.clipCount() != 0 || error.empty()) abort();
         } else {

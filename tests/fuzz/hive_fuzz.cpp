@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using sondel::platform::HiveText;
     // The first three bytes give the lengths of a key, a name and a value that follow; the rest is the file.
     const std::string lengths = take(data, size, 3);
-    const auto lengthAt = [&](size_t i, size_t limit) { return i < lengths.size() ? static_cast<uint8_t>(lengths[i]) % limit : 0; };
+    const auto lengthAt = [&](size_t i, size_t limit) {
+        return i < lengths.size() ? static_cast<uint8_t>(lengths[i]) % limit : 0;
+    };
     std::string key = take(data, size, lengthAt(0, 24));
     const std::string name = take(data, size, lengthAt(1, 24));
     const std::string value = take(data, size, lengthAt(2, 48));

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 struct QuietPrompts : sondel::Prompts {
     void message(const std::string&, const std::string&, sondel::PromptIcon) override {}
     bool askYesNo(const std::string&, const std::string&) override { return true; }
-    sondel::PromptAnswer askYesNoCancel(const std::string&, const std::string&) override { return sondel::PromptAnswer::Yes; }
+    sondel::PromptAnswer askYesNoCancel(const std::string&, const std::string&) override {
+        return sondel::PromptAnswer::Yes;
+    }
     bool askWithCheck(const std::string&, const std::string&, const std::string&, bool&) override { return true; }
 };
 

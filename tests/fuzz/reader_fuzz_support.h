@@ -35,7 +35,8 @@ inline void exercise(AudioSource& source) {
         source.seek(from);
         source.read(buffer.data(), 300);
         // A usable reader moves its position by the frames read (placeholders stay at 0).
-        if (source.status == 0 && source.position() != std::min<int64_t>(int64_t{from} + 300, INT32_MAX)) __builtin_trap();
+        if (source.status == 0 && source.position() != std::min<int64_t>(int64_t{from} + 300, INT32_MAX))
+            __builtin_trap();
     }
     (void)source.length();
 }

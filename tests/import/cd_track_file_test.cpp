@@ -7,8 +7,8 @@
 
 #include "audio/sample_math.h"
 #include "devices/cd/cd_drive.h"
-#include "devices/cd/disc_info.h"
 #include "devices/cd/disc_image.h"
+#include "devices/cd/disc_info.h"
 #include "import/import_dispatch.h"
 #include "recording_host.h"
 #include "shell/settings_store.h"
@@ -23,10 +23,9 @@ TEST(CdTrackFile, TrackIndexComesFromTheNumberAtTheSixthCharacter) {
         const char* name;
         int index;
     } cases[] = {
-        {"Track01.cda", 0},  {"Track05.cda", 4},  {"Track12.cda", 11}, {"Track00.cda", 0},
-        {"Track3.cda", 2},   {"Track7b.cda", 6},  {"Disc_03.cda", 2},  {"Track.cda", -1},
-        {"Track 5.cda", -1}, {"TrackAB.cda", -1}, {"Trk1.cda", -1},    {"", -1},
-        {"Track-1.cda", -1},
+        {"Track01.cda", 0}, {"Track05.cda", 4}, {"Track12.cda", 11}, {"Track00.cda", 0},  {"Track3.cda", 2},
+        {"Track7b.cda", 6}, {"Disc_03.cda", 2}, {"Track.cda", -1},   {"Track 5.cda", -1}, {"TrackAB.cda", -1},
+        {"Trk1.cda", -1},   {"", -1},           {"Track-1.cda", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(cdTrackIndexOf(c.name), c.index) << c.name;
     // A number too long for an int is still beyond every disc.
@@ -54,7 +53,8 @@ std::vector<int16_t> samplesOf(AudioSource& source) {
 
 std::vector<int16_t> samplesOf(const std::vector<uint8_t>& bytes) {
     std::vector<int16_t> out;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
     return out;
 }
 
@@ -62,7 +62,8 @@ class CdTrackFileLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveProgram("sox")) GTEST_SKIP() << "sox is needed to make the disc image";
-        ASSERT_TRUE(test::makeDiscImage(test::freshDir("cda-disc"), {{"0.2", 440}, {"0.7", 660}, {"0.3", 880}}, image_));
+        ASSERT_TRUE(
+            test::makeDiscImage(test::freshDir("cda-disc"), {{"0.2", 440}, {"0.7", 660}, {"0.3", 880}}, image_));
         setenv("SONDEL_VIRTUAL_CD", image_.cue.c_str(), 1);
         // The virtual drive comes after the system's drives.
         SettingsStore::setSharedInt(settings::kSection, "Drive", static_cast<int>(listCdDrives().size()) - 1);

@@ -142,9 +142,13 @@ TEST(Components, AmrDecoderWritesRawMono8000) {
 
 TEST(Components, WrongArgumentsAreRefused) {
     const fs::path dir = test::sourceDir() / "components";
-    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
-             {"oggdec", "a.ogg", "b.wav"}, {"flacdec", "-o", "b.wav", "a.flac"}, {"mpcdec", "a.mpc", "b.wav"},
-             {"shndec", "a.shn", "b.wav"}, {"amrdec", "a.amr"}, {"actdec", "-x", "a", "b"}}) {
+    for (const std::vector<std::string>& argv :
+         std::vector<std::vector<std::string>>{{"oggdec", "a.ogg", "b.wav"},
+                                               {"flacdec", "-o", "b.wav", "a.flac"},
+                                               {"mpcdec", "a.mpc", "b.wav"},
+                                               {"shndec", "a.shn", "b.wav"},
+                                               {"amrdec", "a.amr"},
+                                               {"actdec", "-x", "a", "b"}}) {
         std::vector<std::string> call = argv;
         call[0] = (dir / argv[0]).string();
         EXPECT_EQ(test::run(call).exitCode, 2) << argv[0];

@@ -36,8 +36,8 @@ DartRun runDart(const std::vector<uint8_t>& file, int cancelAtPump = 0) {
     const fs::path dir = test::freshDir("dart");
     test::writeBytes(dir / "call.dart", file);
     test::RecordingProgress progress(cancelAtPump);
-    DartRun run{loadDartFile(progress, (dir / "call.dart").string(), (dir / "Temp1.wav").string()), dir / "Temp1.wav",
-                {}};
+    DartRun run{
+        loadDartFile(progress, (dir / "call.dart").string(), (dir / "Temp1.wav").string()), dir / "Temp1.wav", {}};
     run.bytes = test::readBytes(run.target);
     if (cancelAtPump == 0) {
         EXPECT_EQ(progress.lines0.at(0), "Loading Dart File");

@@ -37,7 +37,8 @@ TEST_P(PluginRows, RunTheirComponentWithExactlyTheTablesCommandLine) {
     const std::string source = (dir / ("we;ird $(touch x) \"name\" `id`" + row.extension)).string();
     const std::string target = (dir / "Temp1.wav").string();
 
-    const std::string line = pluginCommandLine(*findPluginDecoder(row.extension), decoder.string(), "/m/a.x", "/t/T.wav");
+    const std::string line =
+        pluginCommandLine(*findPluginDecoder(row.extension), decoder.string(), "/m/a.x", "/t/T.wav");
     std::string expected = "\"" + decoder.string() + "\"";
     for (const auto& o : row.options) expected += " " + o;
     expected += row.sourceFirst ? " \"/m/a.x\" \"/t/T.wav\"" : " \"/t/T.wav\" \"/m/a.x\"";
@@ -56,14 +57,15 @@ TEST_P(PluginRows, RunTheirComponentWithExactlyTheTablesCommandLine) {
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PluginRows,
-    ::testing::Values(RowCase{".ogg", "oggdec", {"-o"}, false}, RowCase{".flac", "flacdec", {"-d", "-o"}, false},
-                      RowCase{".aac", "aacdec", {"-d", "-o"}, false}, RowCase{".m4a", "aacdec", {"-d", "-o"}, false},
-                      RowCase{".act", "actdec", {}, true}, RowCase{".rcd", "actdec", {}, true},
-                      RowCase{".rec", "actdec", {}, true}, RowCase{".shn", "shndec", {"-x"}, true},
-                      RowCase{".mpc", "mpcdec", {"--silent", "--wav"}, true}),
-    [](const auto& info) { return info.param.extension.substr(1); });
+INSTANTIATE_TEST_SUITE_P(Table, PluginRows,
+                         ::testing::Values(RowCase{".ogg", "oggdec", {"-o"}, false},
+                                           RowCase{".flac", "flacdec", {"-d", "-o"}, false},
+                                           RowCase{".aac", "aacdec", {"-d", "-o"}, false},
+                                           RowCase{".m4a", "aacdec", {"-d", "-o"}, false},
+                                           RowCase{".act", "actdec", {}, true}, RowCase{".rcd", "actdec", {}, true},
+                                           RowCase{".rec", "actdec", {}, true}, RowCase{".shn", "shndec", {"-x"}, true},
+                                           RowCase{".mpc", "mpcdec", {"--silent", "--wav"}, true}),
+                         [](const auto& info) { return info.param.extension.substr(1); });
 
 TEST(PluginDecoders, RowsAreFoundByTheLowerCaseExtension) {
     EXPECT_STREQ(findPluginDecoder(".flac")->component, "flacdec");

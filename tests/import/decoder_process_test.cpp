@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "shell/command_line_split.h"
 #include "recording_host.h"
+#include "shell/command_line_split.h"
 #include "test_support.h"
 
 namespace sondel {
@@ -39,8 +39,7 @@ TEST(RunDecoderProcess, ProgramThatCannotStartGivesTwo) {
     test::writeText(dir / "not-executable", "#!/bin/sh\n");
     const std::vector<std::string> lines{"\"/nonexistent/decoder\" \"a\"",
                                          "\"" + (dir / "not-executable").string() + "\"", ""};
-    for (const std::string& line : lines)
-        EXPECT_EQ(runDecoderProcess(line, progress, 1000, true), 2) << line;
+    for (const std::string& line : lines) EXPECT_EQ(runDecoderProcess(line, progress, 1000, true), 2) << line;
 }
 
 TEST(RunDecoderProcess, BarCreepsTowardFullInHalfSecondSlices) {

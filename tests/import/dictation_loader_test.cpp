@@ -35,8 +35,8 @@ Loaded load(const std::vector<uint8_t>& container, int cancelAtPump = 0) {
     const fs::path dir = test::freshDir("dct");
     test::writeBytes(dir / "memo.dct", container);
     Loaded loaded{0, {}, {}, test::RecordingProgress(cancelAtPump)};
-    loaded.result = loadDictationFile(loaded.progress, loaded.prompts, (dir / "memo.dct").string(),
-                                      (dir / "Temp1.wav").string());
+    loaded.result =
+        loadDictationFile(loaded.progress, loaded.prompts, (dir / "memo.dct").string(), (dir / "Temp1.wav").string());
     loaded.target = test::readBytes(dir / "Temp1.wav");
     return loaded;
 }
@@ -91,22 +91,33 @@ std::vector<CheckCase> checkCases() {
         change(layout);
         rows.push_back({std::move(name), layout, std::move(message)});
     };
-    row("version 4", [](DictationLayout& s) { s.version = 4; }, "DCT File load error");
-    row("size one byte more", [](DictationLayout& s) { s.sizeDelta = 1; }, "DCT File is corrupt");
-    row("size one byte less", [](DictationLayout& s) { s.sizeDelta = -1; }, "DCT File is corrupt");
-    row("extra block as long as the file", [](DictationLayout& s) { s.version = 3, s.extraLength = 1 << 20; },
+    row(
+        "version 4", [](DictationLayout& s) { s.version = 4; }, "DCT File load error");
+    row(
+        "size one byte more", [](DictationLayout& s) { s.sizeDelta = 1; }, "DCT File is corrupt");
+    row(
+        "size one byte less", [](DictationLayout& s) { s.sizeDelta = -1; }, "DCT File is corrupt");
+    row(
+        "extra block as long as the file", [](DictationLayout& s) { s.version = 3, s.extraLength = 1 << 20; },
         "DCT File is corrupt");
-    row("notes longer than the file", [](DictationLayout& s) { s.notesLength = 1 << 24; },
+    row(
+        "notes longer than the file", [](DictationLayout& s) { s.notesLength = 1 << 24; },
         "Unable to load dct file because of file corruption (notes error).");
-    row("attachment larger than the file",
-        [](DictationLayout& s) { s.flags = 0x4, s.attachments = {{"big", {}, 1 << 24}}; },
+    row(
+        "attachment larger than the file",
+        [](DictationLayout& s) {
+            s.flags = 0x4, s.attachments = {{"big", {}, 1 << 24}};
+        },
         "Unable to load dct file because of file corruption (attachment too large).");
-    row("zero channels", [](DictationLayout& s) { s.channels = 0; },
+    row(
+        "zero channels", [](DictationLayout& s) { s.channels = 0; },
         "Unable to load dct file because of file corruption (zero channels error). Please ask the dictator to "
         "send it again.");
-    row("encrypted version 2", [](DictationLayout& s) { s.version = 2, s.flags = 0x2; },
+    row(
+        "encrypted version 2", [](DictationLayout& s) { s.version = 2, s.flags = 0x2; },
         "You cannot load encrypted files with this software.");
-    row("encrypted version 3", [](DictationLayout& s) { s.version = 3, s.flags = 0x6; },
+    row(
+        "encrypted version 3", [](DictationLayout& s) { s.version = 3, s.flags = 0x6; },
         "You cannot load encrypted files with this software.");
     return rows;
 }
@@ -116,8 +127,8 @@ TEST(DictationLoader, EveryFailedCheckShowsItsMessageAndGivesTwo) {
         Loaded loaded = load(test::buildDictation(row.layout));
         EXPECT_EQ(loaded.result, 2) << row.name;
         ASSERT_EQ(loaded.prompts.shown.size(), 1u) << row.name;
-        EXPECT_EQ(loaded.prompts.shown[0].text.rfind(row.messageStart, 0), 0u) << row.name << ": "
-                                                                                << loaded.prompts.shown[0].text;
+        EXPECT_EQ(loaded.prompts.shown[0].text.rfind(row.messageStart, 0), 0u)
+            << row.name << ": " << loaded.prompts.shown[0].text;
         EXPECT_TRUE(loaded.target.empty()) << row.name;
     }
 }

@@ -61,10 +61,12 @@ private:
 
 // A Shorten file (version 2, signed 16-bit little-endian, blocks of 256 frames, DIFF0 blocks).
 // frames must be a multiple of 256.
-inline void writeShorten(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int rate) {
+inline void writeShorten(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels,
+                         int rate) {
     constexpr int kBlock = 256, kResidualBits = 13;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0};
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0,   0,  0, 0, 'W', 'A', 'V',
+                                'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,   1,   0};
     auto le = [&wav](uint32_t v, int n) {
         for (int i = 0; i < n; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };

@@ -97,15 +97,23 @@ std::vector<RouteCase> routeCases() {
         {"phone.vox", "openRawFile", 1, 8000, soxTo({"-r", "8000", "-t", "vox"}, {"remix", "1"})},
         {"mpeg.wav", "convertWithMediaFramework", 2, 44100, ffmpegTo({"-c:a", "libmp3lame", "-f", "mp3"})},
         {"song.mp3", "openMpegFile", 2, 44100,
-         [](const fs::path& w, const fs::path& o) { tool({"lame", "--quiet", w.string(), o.string()}); }},
+         [](const fs::path& w, const fs::path& o) {
+             tool({"lame", "--quiet", w.string(), o.string()});
+         }},
         {"song.ogg", "oggdec", 2, 44100,
-         [](const fs::path& w, const fs::path& o) { tool({"oggenc", "-Q", "-o", o.string(), w.string()}); }},
+         [](const fs::path& w, const fs::path& o) {
+             tool({"oggenc", "-Q", "-o", o.string(), w.string()});
+         }},
         {"song.flac", "flacdec", 2, 44100,
-         [](const fs::path& w, const fs::path& o) { tool({"flac", "-s", "-o", o.string(), w.string()}); }},
+         [](const fs::path& w, const fs::path& o) {
+             tool({"flac", "-s", "-o", o.string(), w.string()});
+         }},
         {"song.aac", "aacdec", 2, 44100, ffmpegTo({"-c:a", "aac"})},
         {"song.m4a", "aacdec", 2, 44100, ffmpegTo({"-c:a", "aac"})},
         {"song.mpc", "mpcdec", 2, 44100,
-         [](const fs::path& w, const fs::path& o) { tool({"mpcenc", "--silent", w.string(), o.string()}); }},
+         [](const fs::path& w, const fs::path& o) {
+             tool({"mpcenc", "--silent", w.string(), o.string()});
+         }},
         {"song.shn", "shndec", 2, 44100,
          [](const fs::path&, const fs::path& o) { test::writeShorten(o, test::twoTones(44032, 2, 44100), 2, 44100); }},
         {"memo.amr", "amrdec", 1, 8000,
@@ -118,7 +126,8 @@ std::vector<RouteCase> routeCases() {
                    "-shortest"})},
         {"voice.ra", "loadRealAudioFile", 1, 8000,
          ffmpegTo({"-af", "pan=mono|c0=c0", "-ar", "8000", "-c:a", "real_144", "-f", "rm"})},
-        {"voice.rm", "loadRealAudioFile", 1, 8000, ffmpegTo({"-af", "pan=mono|c0=c0", "-ar", "8000", "-c:a", "real_144"})},
+        {"voice.rm", "loadRealAudioFile", 1, 8000,
+         ffmpegTo({"-af", "pan=mono|c0=c0", "-ar", "8000", "-c:a", "real_144"})},
     };
 }
 
@@ -288,8 +297,8 @@ TEST(OpenAudioFile, GarbageOfAnyExtensionGivesTwo) {
     std::vector<uint8_t> noise(20000);
     std::mt19937 random(9);
     for (auto& b : noise) b = static_cast<uint8_t>(random());
-    for (const char* name : {"n.wav", "n.aif", "n.au", "n.mp3", "n.ogg", "n.flac", "n.aac", "n.m4a", "n.mpc",
-                             "n.shn", "n.act", "n.amr", "n.wma", "n.dss", "n.ra", "n.dct", "n.dart", "n.xyz", "n"}) {
+    for (const char* name : {"n.wav", "n.aif", "n.au", "n.mp3", "n.ogg", "n.flac", "n.aac", "n.m4a", "n.mpc", "n.shn",
+                             "n.act", "n.amr", "n.wma", "n.dss", "n.ra", "n.dct", "n.dart", "n.xyz", "n"}) {
         test::writeBytes(dir / name, noise);
         auto o = open(dir / name);
         const bool failed = o->result != 0 || o->source->status != 0;
@@ -329,9 +338,9 @@ TEST_F(ImportTest, SayDownMixInTheCaptionAndFailUnreadableDecoderOutput) {
     test::DecliningPrompts prompts;
     ASSERT_EQ(importAudioFile(request, progress, prompts), 0);
     EXPECT_EQ(audio.channels, 2);
-    EXPECT_NE(std::find(progress.lines0.begin(), progress.lines0.end(),
-                        "Loading six.wav (6 channels down-mixed to stereo)"),
-              progress.lines0.end());
+    EXPECT_NE(
+        std::find(progress.lines0.begin(), progress.lines0.end(), "Loading six.wav (6 channels down-mixed to stereo)"),
+        progress.lines0.end());
 
     // A decoder that writes garbage: the source fails and so does the import.
     const fs::path fake = dir / "garbage decoder";

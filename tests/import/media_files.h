@@ -22,10 +22,13 @@ inline bool ffmpeg(std::vector<std::string> args) {
 inline std::filesystem::path makeMedia(const std::string& name, double seconds, int rate, int channels,
                                        std::vector<std::string> codecArgs) {
     const std::filesystem::path path = freshDir("media") / name;
-    std::vector<std::string> args{"-f", "lavfi", "-i",
-                                  "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=" + std::to_string(rate) +
-                                      ":d=" + std::to_string(seconds),
-                                  "-ac", std::to_string(channels)};
+    std::vector<std::string> args{
+        "-f",
+        "lavfi",
+        "-i",
+        "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=" + std::to_string(rate) + ":d=" + std::to_string(seconds),
+        "-ac",
+        std::to_string(channels)};
     args.insert(args.end(), codecArgs.begin(), codecArgs.end());
     args.push_back(path.string());
     ffmpeg(args);
@@ -60,7 +63,8 @@ inline PcmWav readPcmWav(const std::filesystem::path& path) {
     PcmWav w;
     if (b.size() < 44) return w;
     auto u32 = [&b](size_t at) {
-        return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (static_cast<uint32_t>(b[at + 3]) << 24);
+        return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) |
+               (static_cast<uint32_t>(b[at + 3]) << 24);
     };
     auto u16 = [&b](size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); };
     w.riff.assign(b.begin(), b.begin() + 4);
@@ -74,7 +78,8 @@ inline PcmWav readPcmWav(const std::filesystem::path& path) {
     w.bits = u16(34);
     // The chunks after "fmt " up to "data" (a LIST chunk may lie between).
     size_t data = 20 + ((w.fmtSize + 1) & ~1u);
-    while (data + 8 <= b.size() && std::string(b.begin() + static_cast<long>(data), b.begin() + static_cast<long>(data + 4)) != "data")
+    while (data + 8 <= b.size() &&
+           std::string(b.begin() + static_cast<long>(data), b.begin() + static_cast<long>(data + 4)) != "data")
         data += 8 + ((u32(data + 4) + 1) & ~1u);
     if (b.size() < data + 8) return w;
     w.dataId = "data";

@@ -75,11 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameworkCase{"clip.avi",
                                     {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=1.5", "-c:v", "mpeg4",
                                      "-c:a", "mp2", "-shortest"},
-                                    32000, 2, 1},
+                                    32000,
+                                    2,
+                                    1},
                       FrameworkCase{"clip.mpg",
                                     {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1.5", "-c:v",
                                      "mpeg1video", "-c:a", "mp2"},
-                                    44100, 2, 1}),
+                                    44100,
+                                    2,
+                                    1}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -104,12 +108,11 @@ TEST(MediaFramework, FilesWithoutDecodableAudioGiveTwo) {
     std::mt19937 random(1);
     for (auto& b : garbage) b = static_cast<uint8_t>(random());
     test::writeBytes(dir / "noise.xyz", garbage);
-    test::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=32x32:rate=5:duration=1", "-c:v", "mpeg4",
-                  (dir / "silent.avi").string()});
+    test::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=32x32:rate=5:duration=1", "-c:v", "mpeg4", (dir / "silent.avi").string()});
     test::RecordingProgress progress;
     for (const char* name : {"noise.xyz", "silent.avi", "missing.wma"})
-        EXPECT_EQ(convertWithMediaFramework(progress, (dir / name).string(), (dir / "Temp1.wav").string()), 2)
-            << name;
+        EXPECT_EQ(convertWithMediaFramework(progress, (dir / name).string(), (dir / "Temp1.wav").string()), 2) << name;
 }
 
 TEST(MediaFramework, CancelStopsTheConversionWithOne) {

@@ -49,7 +49,7 @@ ModelFactory distortion(int degree, int level) {
 TEST(DistortionFilter, AgreesWithModel) {
     runEffectCases({
         {"type=Distortion&Degree=10&Level=0", distortion(10, 0)},
-        {"type=Distortion", distortion(10, 10)},                  // missing keys
+        {"type=Distortion", distortion(10, 10)},  // missing keys
         {"type=Distortion&Degree=100&Level=0", distortion(100, 0)},
         {"type=Distortion&Degree=55&Level=-12", distortion(55, -12)},
         {"type=Distortion&Degree=130&Level=300", distortion(130, 300)},  // level taken as a signed byte: 44

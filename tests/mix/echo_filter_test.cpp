@@ -30,17 +30,18 @@ private:
 };
 
 ModelFactory echo(int delayMs, int gainPercent) {
-    return [=](int32_t rate, int channels) { return std::make_unique<EchoModel>(rate, channels, delayMs, gainPercent); };
+    return
+        [=](int32_t rate, int channels) { return std::make_unique<EchoModel>(rate, channels, delayMs, gainPercent); };
 }
 
 TEST(EchoFilter, AgreesWithModel) {
     runEffectCases({
         {"type=Echo&Gain=50&Delay=100", echo(100, 50)},
-        {"type=Echo", echo(100, 50)},                           // missing keys
-        {"type=Echo&Gain=20", echo(100, 20)},                   // a saved bag that names only the gain
-        {"type=echo&Gain=150&Delay=7", echo(7, 99)},            // gain of 100 or more counts as 99
-        {"type=Echo&Gain=99&Delay=1", echo(1, 99)},             // a ring of 20 samples; loud build-up
-        {"type=Echo&Gain=-1000000&Delay=3", echo(3, -1000000)}, // runs away to the 32-bit limits
+        {"type=Echo", echo(100, 50)},                            // missing keys
+        {"type=Echo&Gain=20", echo(100, 20)},                    // a saved bag that names only the gain
+        {"type=echo&Gain=150&Delay=7", echo(7, 99)},             // gain of 100 or more counts as 99
+        {"type=Echo&Gain=99&Delay=1", echo(1, 99)},              // a ring of 20 samples; loud build-up
+        {"type=Echo&Gain=-1000000&Delay=3", echo(3, -1000000)},  // runs away to the 32-bit limits
     });
 }
 
@@ -69,8 +70,7 @@ TEST(EchoFilter, DelaysBeyondTheLongestRingAreShortenedToIt) {
     constexpr int kRing = 1 << 24;
     Material m{8000, 1, std::vector<int32_t>(8192, 0)};
     m.samples[0] = 0x40000;
-    AudioSourcePtr echo =
-        EffectTransform(decodeBag("type=Echo&Delay=2147483647")).apply(makeSource<MaterialSource>(m));
+    AudioSourcePtr echo = EffectTransform(decodeBag("type=Echo&Delay=2147483647")).apply(makeSource<MaterialSource>(m));
     std::vector<int32_t> out(8192);
     int64_t loud = 0;
     for (int block = 0; block <= kRing / 8192; ++block) {

@@ -43,7 +43,7 @@ TEST(EffectChain, AppendRemoveAndMoveBySlotId) {
     const int32_t b = appendEffect(chain, makeEffectSlot("Reverb")).slotId;
     const int32_t c = appendEffect(chain, makeEffectSlot("Flanger")).slotId;
     EXPECT_EQ(effectCount(chain), 3);
-    EXPECT_FALSE(moveEffectUp(chain, a));  // already at the head
+    EXPECT_FALSE(moveEffectUp(chain, a));    // already at the head
     EXPECT_FALSE(moveEffectDown(chain, c));  // already at the end
     EXPECT_EQ(idsOf(chain), (std::vector{a, b, c}));
     EXPECT_TRUE(moveEffectDown(chain, a));

@@ -137,17 +137,20 @@ struct EffectCase {
     ModelFactory model;
 };
 
-// Every row, rendered through the effect dispatch, over silence, impulses, squares and noise, mono and stereo, at several rates.
+// Every row, rendered through the effect dispatch, over silence, impulses, squares and noise, mono and stereo, at
+// several rates.
 inline void runEffectCases(const std::vector<EffectCase>& cases) {
     uint32_t seed = 1;
     for (const EffectCase& row : cases)
-        for (MaterialKind kind : {MaterialKind::Silence, MaterialKind::Impulses, MaterialKind::Square, MaterialKind::Noise})
+        for (MaterialKind kind :
+             {MaterialKind::Silence, MaterialKind::Impulses, MaterialKind::Square, MaterialKind::Noise})
             for (int32_t rate : {8000, 44100, 48000})
                 for (int channels : {1, 2}) {
                     SCOPED_TRACE(std::string(row.bag) + " over " + kindName(kind) + " at " + std::to_string(rate) +
                                  " Hz, " + std::to_string(channels) + " channel(s)");
                     const Material material = makeMaterial(kind, rate, channels, 14000, ++seed);
-                    AudioSourcePtr filter = EffectTransform(decodeBag(row.bag)).apply(makeSource<MaterialSource>(material));
+                    AudioSourcePtr filter =
+                        EffectTransform(decodeBag(row.bag)).apply(makeSource<MaterialSource>(material));
                     ASSERT_EQ(filter->status, kStatusOk);
                     ASSERT_EQ(filter->peakBound, 0x7FFF0);
                     std::unique_ptr<EffectModel> model = row.model(rate, channels);

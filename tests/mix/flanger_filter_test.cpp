@@ -53,7 +53,7 @@ ModelFactory flanger(int delayMs, int modulation, int depth, int gain) {
 TEST(FlangerFilter, AgreesWithModel) {
     runEffectCases({
         {"type=Flanger&Delay=100&Modulation=50&Depth=50&Gain=50", flanger(100, 50, 50, 50)},
-        {"type=Flanger", flanger(100, 44000, 50, 50)},  // missing keys: a fast 440 Hz sweep
+        {"type=Flanger", flanger(100, 44000, 50, 50)},                         // missing keys: a fast 440 Hz sweep
         {"type=Flanger&Delay=0&Depth=50&Gain=70", flanger(0, 44000, 50, 70)},  // reads the current sample back
         {"type=Flanger&Delay=3&Depth=100&Modulation=2000&Gain=100", flanger(3, 2000, 100, 100)},
         {"type=Flanger&Delay=5000&Depth=300&Modulation=-300&Gain=-80", flanger(5000, -300, 300, -80)},  // limits

@@ -17,7 +17,8 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 int64_t tableGain(int level) {
     level = std::clamp(level, -127, 127);
     if (level == -127) return 0;
-    return std::min<int64_t>(static_cast<int64_t>(std::floor(std::pow(10.0, level / 20.0) * 16777216.0 + 0.5)), INT32_MAX);
+    return std::min<int64_t>(static_cast<int64_t>(std::floor(std::pow(10.0, level / 20.0) * 16777216.0 + 0.5)),
+                             INT32_MAX);
 }
 
 int32_t q24(int32_t a, int64_t g) {
@@ -61,8 +62,9 @@ void Envelope::seek(int f) {
     if (cursor_ < points_.size()) {
         if (remaining_ != prev)
             for (int c = 0; c < channels; ++c)
-                current_[c] += static_cast<int32_t>(static_cast<double>(f - prev) / static_cast<double>(remaining_ - prev) *
-                                                    static_cast<double>(target_[c] - current_[c]));
+                current_[c] +=
+                    static_cast<int32_t>(static_cast<double>(f - prev) / static_cast<double>(remaining_ - prev) *
+                                         static_cast<double>(target_[c] - current_[c]));
         remaining_ -= f;
     }
 }
@@ -188,7 +190,8 @@ std::vector<int32_t> renderProject(Project& project, int from, int frames, int b
                 s.stream->read(piece.data(), m);
                 for (int i = 0; i < m * channels; ++i) {
                     int32_t& o = out[static_cast<size_t>(done * channels + i)];
-                    o = static_cast<int32_t>(static_cast<uint32_t>(o) + static_cast<uint32_t>(piece[static_cast<size_t>(i)]));
+                    o = static_cast<int32_t>(static_cast<uint32_t>(o) +
+                                             static_cast<uint32_t>(piece[static_cast<size_t>(i)]));
                 }
                 s.finished = s.stream->position() >= s.stream->length();
             }

@@ -7,8 +7,8 @@
 #include "export/stored_settings_host.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
-#include "shell/progress.h"
 #include "recording_hosts.h"
+#include "shell/progress.h"
 #include "test_support.h"
 
 namespace sondel {

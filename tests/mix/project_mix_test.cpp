@@ -11,8 +11,8 @@
 #include "mix/mix_model.h"
 #include "mix/render_job.h"
 #include "project/clip_store.h"
-#include "shell/progress.h"
 #include "recording_hosts.h"
+#include "shell/progress.h"
 #include "test_support.h"
 
 namespace sondel {
@@ -94,7 +94,9 @@ void appendEffects(EffectChain& chain, const std::string& names) {
 TEST_F(ProjectMixTest, AgreesWithTheModelForAnyReadSizeAndSeek) {
     Project p;
     buildBusyProject(p, &ProjectMixTest::noise);
-    struct Row { int from, frames, block; };
+    struct Row {
+        int from, frames, block;
+    };
     for (Row r : {Row{0, 80000, 8192}, Row{0, 80000, 1000}, Row{0, 20000, 37}, Row{9000, 30000, 4096},
                   Row{17000, 20000, 2049}, Row{-500, 3000, 512}, Row{44100 * 2, 1000, 100}})
         expectMatchesModel(p, r.from, r.frames, r.block);
@@ -164,7 +166,8 @@ TEST_F(ProjectMixTest, EmptyProjectAndLengths) {
 
 class CollectingSink final : public AudioSink {
 public:
-    CollectingSink(int channelCount, int32_t rate, std::vector<int32_t>& out) : AudioSink(channelCount, rate), out_(out) {}
+    CollectingSink(int channelCount, int32_t rate, std::vector<int32_t>& out)
+        : AudioSink(channelCount, rate), out_(out) {}
     void write(const int32_t* buffer, int frames) override {
         out_.insert(out_.end(), buffer, buffer + static_cast<size_t>(frames) * channels);
         framesWritten += frames;
@@ -190,7 +193,8 @@ TEST_F(ProjectMixTest, RenderJobLimitsTo16BitRangeAndCancels) {
 
     std::vector<int32_t> partial;
     test::RecordingProgress soon(2);  // cancels at the second block
-    EXPECT_EQ(renderJob("Mixing down file...", makeProjectMix(p), makeSink<CollectingSink>(1, 44100, partial), soon), 1);
+    EXPECT_EQ(renderJob("Mixing down file...", makeProjectMix(p), makeSink<CollectingSink>(1, 44100, partial), soon),
+              1);
     EXPECT_EQ(partial.size(), 8192u);
     test::RecordingProgress any;
     EXPECT_EQ(renderJob("x", failedSource(kStatusCannotOpen), makeSink<CollectingSink>(1, 44100, partial), any), 2);
@@ -202,8 +206,15 @@ TEST_F(ProjectMixTest, RenderJobLimitsTo16BitRangeAndCancels) {
 // the model, however the reads are cut and wherever the mix is sought.
 TEST_F(ProjectMixTest, ThreadCountNeverChangesTheMix) {
     Project p;
-    const char* chains[] = {"Echo", "Reverb", "Chorus", "Flanger", "Distortion", "Echo+Reverb",
-                            "Chorus+Flanger+Distortion", "Reverb+Echo+Chorus", ""};
+    const char* chains[] = {"Echo",
+                            "Reverb",
+                            "Chorus",
+                            "Flanger",
+                            "Distortion",
+                            "Echo+Reverb",
+                            "Chorus+Flanger+Distortion",
+                            "Reverb+Echo+Chorus",
+                            ""};
     constexpr int kTracks = 12;
     for (int t = 0; t < kTracks; ++t) {
         Track& track = p.addTrack();
@@ -213,8 +224,9 @@ TEST_F(ProjectMixTest, ThreadCountNeverChangesTheMix) {
     }
     for (int c = 0; c < 2 * kTracks; ++c) {
         const int rate = c % 3 == 0 ? 22050 : 44100;
-        addClip(p, noise(rate * 3 / 4, rate, 1 + c % 2, static_cast<uint32_t>(c + 10), 0x60000), c % kTracks,
-                c * 37, c % 5 == 0 ? 40 : 0, c % 4 == 0 ? std::vector<FadePoint>{{0, 100, -20, 0}, {0, 500, 0, -6}} : std::vector<FadePoint>{});
+        addClip(p, noise(rate * 3 / 4, rate, 1 + c % 2, static_cast<uint32_t>(c + 10), 0x60000), c % kTracks, c * 37,
+                c % 5 == 0 ? 40 : 0,
+                c % 4 == 0 ? std::vector<FadePoint>{{0, 100, -20, 0}, {0, 500, 0, -6}} : std::vector<FadePoint>{});
     }
     constexpr int kFrames = 60000;
     auto render = [&](int threads, int from, int block) {
@@ -225,7 +237,9 @@ TEST_F(ProjectMixTest, ThreadCountNeverChangesTheMix) {
             mix->read(out.data() + static_cast<size_t>(done) * mix->channels, std::min(block, kFrames - done));
         return out;
     };
-    struct Cut { int from, block; };
+    struct Cut {
+        int from, block;
+    };
     for (Cut cut : {Cut{0, 8192}, Cut{7777, 1000}}) {
         const std::vector<int32_t> serial = render(1, cut.from, cut.block);
         ASSERT_EQ(serial, model::renderProject(p, cut.from, kFrames, cut.block)) << "from " << cut.from;

@@ -41,16 +41,18 @@ private:
 };
 
 ModelFactory reverb(int levelPercent, int delayMs) {
-    return [=](int32_t rate, int channels) { return std::make_unique<ReverbModel>(rate, channels, levelPercent, delayMs); };
+    return [=](int32_t rate, int channels) {
+        return std::make_unique<ReverbModel>(rate, channels, levelPercent, delayMs);
+    };
 }
 
 TEST(ReverbFilter, AgreesWithModel) {
     runEffectCases({
         {"type=Reverb&Delay=200&Level=50", reverb(50, 200)},
-        {"type=REVERB", reverb(5, 100)},                     // missing keys
-        {"type=Reverb&Delay=0&Level=90", reverb(90, 0)},     // the smallest ring, 128 samples
+        {"type=REVERB", reverb(5, 100)},                  // missing keys
+        {"type=Reverb&Delay=0&Level=90", reverb(90, 0)},  // the smallest ring, 128 samples
         {"type=Reverb&Delay=-40&Level=100", reverb(100, -40)},
-        {"type=Reverb&Delay=3&Level=100", reverb(100, 3)},   // loud build-up beyond 32-bit products
+        {"type=Reverb&Delay=3&Level=100", reverb(100, 3)},        // loud build-up beyond 32-bit products
         {"type=Reverb&Delay=5&Level=-90000", reverb(-90000, 5)},  // runs away to the 32-bit limits
     });
 }

@@ -65,17 +65,20 @@ TEST_P(InstanceMessages, ArriveWholeUpToTheLimit) {
     std::vector<uint8_t> received;
     EXPECT_EQ(receiveOne(*listener, received), GetParam().step);
     EXPECT_EQ(sender.get(), GetParam().sent);  // released by the listener's answer or close
-    if (GetParam().step == InstanceConnection::Step::Complete) EXPECT_EQ(received, sent);
-    else EXPECT_LE(received.size(), kLimit + 1);
+    if (GetParam().step == InstanceConnection::Step::Complete)
+        EXPECT_EQ(received, sent);
+    else
+        EXPECT_LE(received.size(), kLimit + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InstanceMessages,
-                         ::testing::Values(MessageCase{"CloseRequest", 4, InstanceConnection::Step::Complete, SendResult::Delivered},
-                                           MessageCase{"Block", kLimit, InstanceConnection::Step::Complete, SendResult::Delivered},
-                                           MessageCase{"Empty", 0, InstanceConnection::Step::Complete, SendResult::Delivered},
-                                           MessageCase{"Oversized", kLimit + 1, InstanceConnection::Step::Failed, SendResult::Failed},
-                                           MessageCase{"FarOversized", 64 * kLimit, InstanceConnection::Step::Failed, SendResult::Failed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, InstanceMessages,
+    ::testing::Values(MessageCase{"CloseRequest", 4, InstanceConnection::Step::Complete, SendResult::Delivered},
+                      MessageCase{"Block", kLimit, InstanceConnection::Step::Complete, SendResult::Delivered},
+                      MessageCase{"Empty", 0, InstanceConnection::Step::Complete, SendResult::Delivered},
+                      MessageCase{"Oversized", kLimit + 1, InstanceConnection::Step::Failed, SendResult::Failed},
+                      MessageCase{"FarOversized", 64 * kLimit, InstanceConnection::Step::Failed, SendResult::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstanceChannel, NobodyListening) {
     EXPECT_EQ(sendToInstance(socketPath("none"), {1, 2, 3, 4}, 1000), SendResult::NoListener);
@@ -129,19 +132,17 @@ TEST_P(LeftoverAtTheName, IsClearedWithoutFollowingLinksAndTheNextStartListens) 
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, LeftoverAtTheName,
-    ::testing::Values(Leftover{"EmptyFolder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
-                      Leftover{"FolderWithFiles",
-                               [](const fs::path& at, const fs::path&) {
-                                   fs::create_directory(at);
-                                   test::writeText(at / "note", "x");
-                               }},
-                      Leftover{"DanglingLink",
-                               [](const fs::path& at, const fs::path& outside) {
-                                   fs::create_symlink(outside.string() + ".gone", at);
-                               }},
-                      Leftover{"LinkToAFile",
-                               [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
-                      Leftover{"File", [](const fs::path& at, const fs::path&) { test::writeText(at, "x"); }}),
+    ::testing::Values(
+        Leftover{"EmptyFolder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+        Leftover{"FolderWithFiles",
+                 [](const fs::path& at, const fs::path&) {
+                     fs::create_directory(at);
+                     test::writeText(at / "note", "x");
+                 }},
+        Leftover{"DanglingLink", [](const fs::path& at,
+                                    const fs::path& outside) { fs::create_symlink(outside.string() + ".gone", at); }},
+        Leftover{"LinkToAFile", [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+        Leftover{"File", [](const fs::path& at, const fs::path&) { test::writeText(at, "x"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstanceChannel, ALinkToAListenerElsewhereIsNotFollowed) {
@@ -165,7 +166,8 @@ TEST(InstanceChannel, AListenerThatClosesWithoutTakingTheMessageFails) {
     ASSERT_TRUE(waitReadable(listener->descriptor()));
     auto connection = acceptInstance(*listener, kLimit);
     ASSERT_TRUE(connection);
-    while (connection->readAvailable() == InstanceConnection::Step::Waiting) ASSERT_TRUE(waitReadable(connection->descriptor()));
+    while (connection->readAvailable() == InstanceConnection::Step::Waiting)
+        ASSERT_TRUE(waitReadable(connection->descriptor()));
     connection.reset();  // as a mixer that ends before it takes the message
     EXPECT_EQ(sender.get(), SendResult::Failed);
 }
@@ -212,8 +214,8 @@ TEST(InstanceChannel, PeerOfAnotherUserIsRefused) {
         "except (BrokenPipeError, ConnectionResetError):\n"
         "    print('closed')\n";
     auto other = std::async(std::launch::async, [&] {
-        return test::run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c",
-                          client, path});
+        return test::run(
+            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c", client, path});
     });
     ASSERT_TRUE(waitReadable(listener->descriptor()));
     EXPECT_FALSE(acceptInstance(*listener, kLimit));

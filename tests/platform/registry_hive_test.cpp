@@ -62,7 +62,8 @@ TEST(RegistryHive, ConcurrentWritersNeverLoseEachOthersValues) {
         pid_t pid = fork();
         if (pid == 0) {
             for (int i = 0; i < kValues; ++i)
-                registryWrite(Hive::CurrentUser, "Software\\Race", "w" + std::to_string(w) + "_" + std::to_string(i), "v");
+                registryWrite(Hive::CurrentUser, "Software\\Race", "w" + std::to_string(w) + "_" + std::to_string(i),
+                              "v");
             _exit(0);
         }
         children.push_back(pid);
@@ -71,7 +72,8 @@ TEST(RegistryHive, ConcurrentWritersNeverLoseEachOthersValues) {
     std::string value;
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kValues; ++i)
-            EXPECT_TRUE(registryRead(Hive::CurrentUser, "Software\\Race", "w" + std::to_string(w) + "_" + std::to_string(i), value));
+            EXPECT_TRUE(registryRead(Hive::CurrentUser, "Software\\Race",
+                                     "w" + std::to_string(w) + "_" + std::to_string(i), value));
 }
 
 // A hive file of its own for each test, pointed at through the environment while the test runs.

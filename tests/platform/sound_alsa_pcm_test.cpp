@@ -12,8 +12,8 @@
 #include "devices/player.h"
 #include "devices/queued_ui_notifier.h"
 #include "devices/sound_devices.h"
-#include "devices/wave_device.h"
 #include "devices/virtual_session.h"
+#include "devices/wave_device.h"
 #include "platform/alsa_timed_device/timed_alsa_device.h"
 
 namespace sondel {
@@ -52,7 +52,8 @@ protected:
         if (test::timedPcmPlugin().empty()) GTEST_SKIP() << "built without ALSA's plug-in headers";
         device_.useInThisProcess();
         // Two seconds: silence, then a tone from one second on.
-        session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"1", "sine", "440", "vol", "0.5"}), 1000, 0);
+        session_.addClip(project_, session_.synth("tone.wav", "44100", "2", {"1", "sine", "440", "vol", "0.5"}), 1000,
+                         0);
         player_.setListener(&reports_, 0);
     }
     void open() {
@@ -137,7 +138,8 @@ TEST_F(AlsaPlaybackThreads, AudioWrittenAfterTheDeviceDrainedIsPlayedToo) {
         done.notify_all();
     };
     std::unique_ptr<WaveOut> out;
-    const WaveOpenRequest request{findOutputDevice(test::kTimedDeviceName), AudioFormat::pcm(kRate, 2, 16), false, signal};
+    const WaveOpenRequest request{findOutputDevice(test::kTimedDeviceName), AudioFormat::pcm(kRate, 2, 16), false,
+                                  signal};
     ASSERT_EQ(openWaveOut(request, out), kWaveOk);
     // Two tenths of a second of different steady values.
     std::vector<int16_t> first(static_cast<size_t>(kRate) / 10 * 2, 1000), second(first.size(), -2000);

@@ -65,7 +65,9 @@ TEST_F(ClipStore, WriterMakesAudioAndPeakFilesOfExactContent) {
     EXPECT_EQ(referenceCount(id), 1);
 
     // Mono, with each block's extremes on its last frames (the ends of the vectorised runs).
-    ClipAudio mono = written(261, 1, [](int f, int) { return f == 255 ? 100 << 11 : f == 260 ? -(7 << 11) : f == 259 ? 3 << 11 : 0; });
+    ClipAudio mono = written(261, 1, [](int f, int) {
+        return f == 255 ? 100 << 11 : f == 260 ? -(7 << 11) : f == 259 ? 3 << 11 : 0;
+    });
     EXPECT_EQ(test::readBytes(peakFilePath(mono.segments[0].storeId())), (std::vector<uint8_t>{100, 0, 3, 7}));
 }
 

@@ -35,7 +35,8 @@ TEST_F(FullStore, TheWriterReportsTheFullDiskAndTheFramesBeforeItReadBack) {
         ASSERT_EQ(writer->status, 0);
         // 64 blocks of stereo are 4 MiB, twice what the disk holds.
         for (; written < 64 && !(writer->status & 1); ++written) {
-            for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<int32_t>((written * block.size() + i) % 524288);
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = static_cast<int32_t>((written * block.size() + i) % 524288);
             writer->write(block.data(), kBlockFrames);
         }
         EXPECT_TRUE(writer->status & 1);

@@ -65,13 +65,13 @@ TEST(ParameterBag, DecodesSplitsPlusSignsAndHexadecimalEscapes) {
         {"Delay=100&Gain=50&type=Echo", {{"type", "Echo"}, {"Gain", "50"}, {"Delay", "100"}}},
         {"v=a%26b%3Dc%20d", {{"v", "a&b=c d"}}},
         {"v=a+b++", {{"v", "a b  "}}},
-        {"v=%4a%4A%c3%A9", {{"v", "JJ\xC3\xA9"}}},     // either case
-        {"v=%G1%1Gx", {{"v", "\x01\x10x"}}},           // a character that is no hex digit counts as 0
-        {"v=ab%00cd", {{"v", "ab"}}},                  // a zero byte ends the text
-        {"v=50%&w=%4", {{"w", "%4"}, {"v", "50%"}}},   // a "%" without two characters stays
-        {"v=a=b=c", {{"v", "a=b=c"}}},                 // split at the first "="
-        {"%26%3D=x", {{"&=", "x"}}},                   // names are decoded too
-        {"=1&&flag&v=2&", {{"v", "2"}, {"flag", ""}}}, // empty names skipped; no "=" gives an empty value
+        {"v=%4a%4A%c3%A9", {{"v", "JJ\xC3\xA9"}}},      // either case
+        {"v=%G1%1Gx", {{"v", "\x01\x10x"}}},            // a character that is no hex digit counts as 0
+        {"v=ab%00cd", {{"v", "ab"}}},                   // a zero byte ends the text
+        {"v=50%&w=%4", {{"w", "%4"}, {"v", "50%"}}},    // a "%" without two characters stays
+        {"v=a=b=c", {{"v", "a=b=c"}}},                  // split at the first "="
+        {"%26%3D=x", {{"&=", "x"}}},                    // names are decoded too
+        {"=1&&flag&v=2&", {{"v", "2"}, {"flag", ""}}},  // empty names skipped; no "=" gives an empty value
         {"v=1&v=2", {{"v", "2"}}},
         {"", {}},
     };

@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "devices/sound_devices.h"
-#include "project/effect_slot.h"
-#include "project/parameter_bag.h"
 #include "mix/project_mix.h"
 #include "project/clip_store.h"
+#include "project/effect_slot.h"
+#include "project/parameter_bag.h"
 #include "project/project_file_records.h"
+#include "recording_hosts.h"
 #include "shell/progress.h"
 #include "shell/prompts.h"
-#include "recording_hosts.h"
 #include "test_support.h"
 
 namespace sondel {
@@ -106,7 +106,8 @@ protected:
         AudioSourcePtr reader = openClipAudioReader(audio);
         std::vector<int32_t> out(static_cast<size_t>(reader->length()) * audio.channels);
         for (int done = 0; done < reader->length(); done += kBlockFrames)
-            reader->read(out.data() + static_cast<size_t>(done) * audio.channels, std::min(kBlockFrames, reader->length() - done));
+            reader->read(out.data() + static_cast<size_t>(done) * audio.channels,
+                         std::min(kBlockFrames, reader->length() - done));
         return out;
     }
 
@@ -143,9 +144,10 @@ protected:
     }
 
     static Bytes smallProjectBytes() {
-        const Bytes track = stringBytes("T") + Bytes{1, 0, 0xFD, 5, 0xF6} + stringBytes("[Default Sound In]") + le32(2) +
-                            le32(7) + Bytes{1} + stringBytes("V=a%26b%3Dc%20d&type=Echo") + le32(42);
-        const Bytes clip = stringBytes("C") + Bytes{1, 0} + le32(1500) + le32(20) + Bytes{1} + le32(100) + Bytes{0x81, 0};
+        const Bytes track = stringBytes("T") + Bytes{1, 0, 0xFD, 5, 0xF6} + stringBytes("[Default Sound In]") +
+                            le32(2) + le32(7) + Bytes{1} + stringBytes("V=a%26b%3Dc%20d&type=Echo") + le32(42);
+        const Bytes clip =
+            stringBytes("C") + Bytes{1, 0} + le32(1500) + le32(20) + Bytes{1} + le32(100) + Bytes{0x81, 0};
         const Bytes audio = le32(8000) + Bytes{2} + le32(2) + le32(1) + le32(-2) + le32(0x7FFFF) + le32(-524288);
         return Bytes{1, 1} + track + Bytes{1} + clip + audio;
     }
@@ -234,7 +236,8 @@ TEST_F(ProjectFile, StringsTakeTheirFormCutAtCharacterBoundariesAndReadBack) {
         const Bytes file = test::readBytes(path("s.sdpr"));
         const Bytes expected = stringBytes(row.stored);
         ASSERT_GE(file.size(), 2 + expected.size());
-        EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 2 + static_cast<long>(expected.size())), expected) << row.name.size();
+        EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 2 + static_cast<long>(expected.size())), expected)
+            << row.name.size();
         Project back;
         ASSERT_EQ(load(back, path("s.sdpr")), kJobDone);
         EXPECT_EQ(back.tracks[0]->name, row.stored);
@@ -269,7 +272,8 @@ TEST_F(ProjectFile, LongStringsAreTakenUpTo519BytesAndTheRestSkipped) {
 Bytes fileWithEffects(const std::vector<std::string>& params) {
     Bytes track = stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("") + le32(0) + le32(0) +
                   Bytes{static_cast<uint8_t>(params.size())};
-    for (size_t i = 0; i < params.size(); ++i) track = track + stringBytes(params[i]) + le32(static_cast<int32_t>(i + 1));
+    for (size_t i = 0; i < params.size(); ++i)
+        track = track + stringBytes(params[i]) + le32(static_cast<int32_t>(i + 1));
     return Bytes{1, 1} + track + Bytes{0};
 }
 
@@ -283,9 +287,9 @@ TEST_F(ProjectFile, EffectParametersAreKeptWholeOrLeftOutWithOneMessage) {
     }();
     const std::vector<std::string> params = {
         "type=Echo&Gain=50",
-        "type=Echo&Text=" + std::string(250, '+'),     // 250 spaces, written as 750 bytes
-        "type=Chorus&Text=" + escapedA,                 // longer than 259 in the file, short when written
-        "type=Reverb&Text=" + std::string(600, 'x'),    // longer than the 519 bytes a reader takes
+        "type=Echo&Text=" + std::string(250, '+'),        // 250 spaces, written as 750 bytes
+        "type=Chorus&Text=" + escapedA,                   // longer than 259 in the file, short when written
+        "type=Reverb&Text=" + std::string(600, 'x'),      // longer than the 519 bytes a reader takes
         "type=Flanger&Text=" + std::string(100, '\xFF'),  // raw bytes above 127, escaped when written
     };
     test::writeBytes(path("grown.sdpr"), fileWithEffects(params));
@@ -349,9 +353,11 @@ TEST_F(ProjectFile, RoundTripKeepsChainsSolosTrimsAndTheWholeAudioWithGainsAndSi
     ClipAudio edited = audioOf(ramp, 2, 44100);
     const int32_t id = edited.segments[0].storeId();
     // Frames 0..9 at half gain, 5 frames of silence, then frames 100..19999 at unity.
-    edited.segments = {AudioSegment(id, 10, kUnityGain / 2, 0), AudioSegment::silence(5), AudioSegment(id, 19900, kUnityGain, 100)};
+    edited.segments = {AudioSegment(id, 10, kUnityGain / 2, 0), AudioSegment::silence(5),
+                       AudioSegment(id, 19900, kUnityGain, 100)};
     std::vector<int32_t> expected;
-    for (size_t i = 0; i < 20; ++i) expected.push_back(static_cast<int32_t>((static_cast<int64_t>(ramp[i]) * 256) >> 9));
+    for (size_t i = 0; i < 20; ++i)
+        expected.push_back(static_cast<int32_t>((static_cast<int64_t>(ramp[i]) * 256) >> 9));
     expected.insert(expected.end(), 10, 0);
     expected.insert(expected.end(), ramp.begin() + 200, ramp.end());
 
@@ -380,7 +386,8 @@ TEST_F(ProjectFile, RoundTripKeepsChainsSolosTrimsAndTheWholeAudioWithGainsAndSi
     const Clip& t = *back.clips[1];
     EXPECT_EQ(t.offset, 100);
     EXPECT_EQ(clipLength(t), clipLength(trimmed));
-    EXPECT_EQ(t.fadePoints, (std::vector<FadePoint>{{FadePoint::kVolume, 0, 0, -127}, {FadePoint::kVolume, 50, -6, -6}}));
+    EXPECT_EQ(t.fadePoints,
+              (std::vector<FadePoint>{{FadePoint::kVolume, 0, 0, -127}, {FadePoint::kVolume, 50, -6, -6}}));
     EXPECT_EQ(t.audio.totalFrames(), 19915);
     EXPECT_EQ(samplesOf(t.audio), expected);
     EXPECT_NE(t.audio.segments[0].storeId(), id);
@@ -475,13 +482,23 @@ TEST_F(ProjectFile, CancelledSaveLeavesTheOldFileAndCancelledLoadAnEmptyProject)
 TEST_F(ProjectFile, ProjectsTheFormatCannotHoldAreRefusedBeforeAnythingIsWritten) {
     using Setup = void (*)(Project&);
     const std::vector<Setup> rows = {
-        [](Project& p) { for (int i = 0; i < 256; ++i) p.addTrack(); },
-        [](Project& p) { for (int i = 0; i < 256; ++i) addClip(p, "c", 0, i, ClipAudio{}); },
+        [](Project& p) {
+            for (int i = 0; i < 256; ++i) p.addTrack();
+        },
+        [](Project& p) {
+            for (int i = 0; i < 256; ++i) addClip(p, "c", 0, i, ClipAudio{});
+        },
         [](Project& p) { p.tracks[0]->effects.resize(128); },
-        [](Project& p) { p.tracks[0]->effects.push_back({decodeBag("type=Echo&Text=" + std::string(250, 'x')), true, 0}); },
+        [](Project& p) {
+            p.tracks[0]->effects.push_back({decodeBag("type=Echo&Text=" + std::string(250, 'x')), true, 0});
+        },
         [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{}).fadePoints.resize(256); },
-        [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{196001, 1, {}}); },
-        [](Project& p) { addClip(p, "c", 0, 0, ClipAudio{8000, 3, {}}); },
+        [](Project& p) {
+            addClip(p, "c", 0, 0, ClipAudio{196001, 1, {}});
+        },
+        [](Project& p) {
+            addClip(p, "c", 0, 0, ClipAudio{8000, 3, {}});
+        },
         [](Project& p) {  // placed directly: the model's own length arithmetic would overflow
             auto far = std::make_unique<Clip>();
             far->start = INT32_MAX;
@@ -494,7 +511,8 @@ TEST_F(ProjectFile, ProjectsTheFormatCannotHoldAreRefusedBeforeAnythingIsWritten
         Project p;
         for (int i = 0; i < 256; ++i) p.addTrack();
         save(p, path("keep.sdpr"));
-        EXPECT_EQ(prompts_.shown.at(0).text, "The project cannot be saved: it has 256 tracks, and a project file holds at most 255.");
+        EXPECT_EQ(prompts_.shown.at(0).text,
+                  "The project cannot be saved: it has 256 tracks, and a project file holds at most 255.");
     }
     for (const Setup& setup : rows) {
         Project p;
@@ -527,7 +545,8 @@ TEST_F(ProjectFile, FilesThatCannotBeOpenedGiveTheirMessages) {
     EXPECT_EQ(load(p, path("none.sdpr")), kJobFailed);
     EXPECT_EQ(load(p, path("folder.sdpr")), kJobFailed);
     ASSERT_EQ(prompts_.shown.size(), 4u);
-    EXPECT_EQ(prompts_.shown[0].text, "Cannot open the file \"" + (dir_ / "missing" / "x.sdpr").string() + "\" for writing.");
+    EXPECT_EQ(prompts_.shown[0].text,
+              "Cannot open the file \"" + (dir_ / "missing" / "x.sdpr").string() + "\" for writing.");
     EXPECT_EQ(prompts_.shown[1].text, "Cannot open the file \"" + path("folder.sdpr").string() + "\" for writing.");
     EXPECT_EQ(prompts_.shown[2].text, "Cannot open the file \"" + path("none.sdpr").string() + "\" for reading.");
     for (const test::Shown& m : prompts_.shown) {
@@ -544,17 +563,18 @@ TEST_F(ProjectFile, SavingReplacesTheFileBehindALinkAndKeepsItsPermissions) {
     ASSERT_EQ(save(p, path("link.sdpr")), kJobDone);
     EXPECT_TRUE(fs::is_symlink(path("link.sdpr")));
     EXPECT_EQ(test::readBytes(path("real.sdpr")), (Bytes{1, 0, 0}));
-    EXPECT_EQ(fs::status(path("real.sdpr")).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(path("real.sdpr")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // A valid file with one track (one effect) and two clips, the second on track 0 with stereo audio.
 Bytes referenceFile() {
     const Bytes track = stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("") + le32(0) + le32(0) + Bytes{1} +
                         stringBytes("type=Echo") + le32(1);
-    const Bytes clip1 = stringBytes("A") + Bytes{0, 0} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} + le32(2) +
-                        le32(10) + le32(20);
-    const Bytes clip2 = stringBytes("B") + Bytes{0, 0} + le32(5) + le32(0) + Bytes{1} + le32(0) + Bytes{0, 0} + le32(8000) +
-                        Bytes{2} + le32(1) + le32(-1) + le32(1);
+    const Bytes clip1 = stringBytes("A") + Bytes{0, 0} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} +
+                        le32(2) + le32(10) + le32(20);
+    const Bytes clip2 = stringBytes("B") + Bytes{0, 0} + le32(5) + le32(0) + Bytes{1} + le32(0) + Bytes{0, 0} +
+                        le32(8000) + Bytes{2} + le32(1) + le32(-1) + le32(1);
     return Bytes{1, 1} + track + Bytes{2} + clip1 + clip2;
 }
 
@@ -567,7 +587,7 @@ TEST_F(ProjectFile, CorruptFilesFailWithTheFileErrorAndLeaveNothingBehind) {
         ASSERT_EQ(p.clipCount(), 2);
     }
     const size_t clip1 = 2 + 2 + 5 + 1 + 8 + 1 + 10 + 4 + 1;  // offset of the first clip's name
-    const size_t audio1 = clip1 + 2 + 2 + 8 + 1;                         // its ClipAudioRecord
+    const size_t audio1 = clip1 + 2 + 2 + 8 + 1;              // its ClipAudioRecord
     struct Row {
         const char* what;
         Bytes bytes;
@@ -597,7 +617,8 @@ TEST_F(ProjectFile, CorruptFilesFailWithTheFileErrorAndLeaveNothingBehind) {
         {"offset below the times", patched(clip1 + 8, le32(INT32_MIN))},
         {"end beyond the times", patchedFrom(patched(audio1, le32(1)), clip1 + 4, le32(INT32_MAX - 1000))},
     };
-    for (size_t cut = 1; cut < good.size(); ++cut) rows.push_back({"cut short", Bytes(good.begin(), good.begin() + static_cast<long>(cut))});
+    for (size_t cut = 1; cut < good.size(); ++cut)
+        rows.push_back({"cut short", Bytes(good.begin(), good.begin() + static_cast<long>(cut))});
     const std::set<std::string> before = storeFiles();
     for (const Row& row : rows) {
         test::writeBytes(path("bad.sdpr"), row.bytes);
@@ -641,7 +662,8 @@ Bytes plainTrackFile(uint8_t clipTrack) {
     const Bytes track =
         stringBytes("T") + Bytes{0, 0, 0, 0, 0} + stringBytes("[Default Sound In]") + le32(0) + le32(0) + Bytes{0};
     constexpr int kFrames = 160;  // 20 ms
-    Bytes clip = stringBytes("A") + Bytes{0, clipTrack} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} + le32(kFrames);
+    Bytes clip =
+        stringBytes("A") + Bytes{0, clipTrack} + le32(0) + le32(0) + Bytes{0} + le32(8000) + Bytes{1} + le32(kFrames);
     for (int f = 0; f < kFrames; ++f) clip = clip + le32((f % 16 - 8) * 20000);
     return Bytes{1, 1} + track + Bytes{1} + clip;
 }

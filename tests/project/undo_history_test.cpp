@@ -159,7 +159,8 @@ TEST_F(UndoHistoryTest, ALongRandomSequenceNeverLeaksNorLosesAStoreFile) {
         std::map<int, ProjectState> taken;  // by snapshot index
         auto state = [&] {
             ProjectState s{{}, project_.trackCount()};
-            for (const auto& c : project_.clips) s.clips.emplace_back(c->name, c->start, c->trackNumber, samplesOf(c->audio));
+            for (const auto& c : project_.clips)
+                s.clips.emplace_back(c->name, c->start, c->trackNumber, samplesOf(c->audio));
             return s;
         };
         std::mt19937 random(20240611);
@@ -184,8 +185,10 @@ TEST_F(UndoHistoryTest, ALongRandomSequenceNeverLeaksNorLosesAStoreFile) {
             } else if (op == 3) {
                 deleteRange(project_.clips[static_cast<size_t>(pick(clips))]->audio, 0, 1);
             } else if (op == 4) {
-                if (project_.trackCount() < 4) project_.addTrack();
-                else project_.removeTrack(pick(4));
+                if (project_.trackCount() < 4)
+                    project_.addTrack();
+                else
+                    project_.removeTrack(pick(4));
             } else if (op == 5 || op == 6) {
                 history.takeSnapshot();
                 taken[history.current()] = state();

@@ -22,12 +22,12 @@ TEST(OwnedFiles, LeftoversOfGoneOwnersAreRemovedAndNothingElse) {
         bool kept;
     };
     const std::vector<Row> rows = {
-        {"x.sdpr." + ownerMark() + ".1.saving", true},            // this process runs
-        {"x.sdpr." + kGoneMark + ".1.saving", false},             // its owner is gone
+        {"x.sdpr." + ownerMark() + ".1.saving", true},                  // this process runs
+        {"x.sdpr." + kGoneMark + ".1.saving", false},                   // its owner is gone
         {"x.sdpr." + std::to_string(getpid()) + "-1.1.saving", false},  // the id is in use, by another process
-        {"x.sdpr.abc.1.saving", true},                             // not a mark
-        {"x.sdpr." + kGoneMark + ".saving", true},                 // no part after the mark
-        {"y.sdpr." + kGoneMark + ".1.saving", true},               // another target's
+        {"x.sdpr.abc.1.saving", true},                                  // not a mark
+        {"x.sdpr." + kGoneMark + ".saving", true},                      // no part after the mark
+        {"y.sdpr." + kGoneMark + ".1.saving", true},                    // another target's
         {"x.sdpr." + kGoneMark + ".1.sav", true},
         {"x.sdpr", true},
     };
@@ -73,9 +73,9 @@ TEST(OwnedFiles, AGoneOwnersFolderTakesTheFilesItsNotesNameAndNothingElse) {
     };
     const std::vector<Row> rows = {
         {elsewhere / ("x.sdpr." + kGoneMark + ".1.saving"), gone, false},
-        {elsewhere / "x.sdpr", gone, true},                                        // no mark
-        {elsewhere / ("y.sdpr.4194998-1.1.saving"), gone, true},                   // another owner's
-        {elsewhere / ("z.sdpr." + ownerMark() + ".1.saving"), mine, true},         // its owner runs
+        {elsewhere / "x.sdpr", gone, true},                                 // no mark
+        {elsewhere / ("y.sdpr.4194998-1.1.saving"), gone, true},            // another owner's
+        {elsewhere / ("z.sdpr." + ownerMark() + ".1.saving"), mine, true},  // its owner runs
     };
     std::vector<std::unique_ptr<OwnedNote>> notes;
     for (const Row& row : rows) {

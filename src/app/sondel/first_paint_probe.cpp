@@ -1,5 +1,6 @@
 #include "first_paint_probe.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 
 namespace sondel::app {
 
@@ -18,8 +18,10 @@ double processAgeMs() {
     std::FILE* stat = std::fopen("/proc/self/stat", "r");
     if (!stat) return -1;
     unsigned long long startTicks = 0;
-    const int read = std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d "
-                                       "%*d %*d %llu", &startTicks);
+    const int read = std::fscanf(stat,
+                                 "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d "
+                                 "%*d %*d %llu",
+                                 &startTicks);
     std::fclose(stat);
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);

@@ -45,7 +45,8 @@ void InstanceServer::acceptWaiting() {
         auto pending = std::make_unique<Pending>();
         pending->connection = std::move(connection);
         pending->notifier.reset(new QSocketNotifier(descriptor, QSocketNotifier::Read));
-        connect(pending->notifier.get(), &QSocketNotifier::activated, this, [this, descriptor] { readFrom(descriptor); });
+        connect(pending->notifier.get(), &QSocketNotifier::activated, this,
+                [this, descriptor] { readFrom(descriptor); });
         pending->deadline.reset(new QTimer);
         pending->deadline->setSingleShot(true);
         connect(pending->deadline.get(), &QTimer::timeout, this, [this, descriptor] { drop(descriptor); });
@@ -81,14 +82,9 @@ void InstanceServer::drop(int descriptor) {
 bool InstanceServer::handle(const std::vector<uint8_t>& message) {
     ForwardedMessage forwarded = readForwardedMessage(message);
     switch (forwarded.kind) {
-        case ForwardedMessage::Kind::Arguments:
-            receiver_.deliverArguments(std::move(forwarded.arguments));
-            return true;
-        case ForwardedMessage::Kind::Close:
-            receiver_.closeWithoutQuestions();
-            return true;
-        case ForwardedMessage::Kind::Ignored:
-            break;
+        case ForwardedMessage::Kind::Arguments: receiver_.deliverArguments(std::move(forwarded.arguments)); return true;
+        case ForwardedMessage::Kind::Close: receiver_.closeWithoutQuestions(); return true;
+        case ForwardedMessage::Kind::Ignored: break;
     }
     return false;
 }

@@ -48,9 +48,9 @@ int startProgram(int& argc, char** argv) {
     fs::current_path(fs::path(program).parent_path(), ignored);
     std::unique_ptr<StartLock> lock = acquireStartLock();
     switch (forwardToRunningMixer(arguments)) {
-    case SendResult::Delivered: return 0;
-    case SendResult::Failed: std::fprintf(stderr, "%s\n", kNotForwardedText); return kExitNotForwarded;
-    case SendResult::NoListener: break;
+        case SendResult::Delivered: return 0;
+        case SendResult::Failed: std::fprintf(stderr, "%s\n", kNotForwardedText); return kExitNotForwarded;
+        case SendResult::NoListener: break;
     }
     return runMixer(application.get(), arguments, std::move(lock));
 }

@@ -29,9 +29,12 @@ struct CdOptions {
 
 bool parseCdOptions(const Args& args, size_t from, bool allowNames, CdOptions& o) {
     for (size_t i = from; i < args.size(); ++i) {
-        if (args[i] == "--device" && i + 1 < args.size()) o.device = args[++i];
-        else if (allowNames && args[i] == "--names") o.names = true;
-        else return false;
+        if (args[i] == "--device" && i + 1 < args.size())
+            o.device = args[++i];
+        else if (allowNames && args[i] == "--names")
+            o.names = true;
+        else
+            return false;
     }
     return true;
 }
@@ -47,11 +50,12 @@ std::unique_ptr<CdDrive> openDrive(const CdOptions& o) {
 }
 
 // Opens the drive and loads the disc's tracks, saying why on stderr when that fails.
-int loadDisc(const CdOptions& o, std::unique_ptr<CdDrive>& drive, DiscInfo& disc, Progress& progress, Prompts& prompts) {
+int loadDisc(const CdOptions& o, std::unique_ptr<CdDrive>& drive, DiscInfo& disc, Progress& progress,
+             Prompts& prompts) {
     drive = openDrive(o);
     if (!drive) {
-        sayFailure(driveLabel(o), o.device.empty() && listCdDrives().empty() ? "no CD drive was found"
-                                                                             : "the drive cannot be opened");
+        sayFailure(driveLabel(o),
+                   o.device.empty() && listCdDrives().empty() ? "no CD drive was found" : "the drive cannot be opened");
         return kJobFailed;
     }
     disc.useFreeDb = o.names ? 1 : 0;
@@ -68,12 +72,18 @@ nlohmann::json describeDisc(const DiscInfo& disc) {
     for (int i = 0; i < disc.trackCount; ++i) {
         const CdTrackEntry& t = disc.tracks[i];
         addresses.push_back(t.start);
-        tracks.push_back({{"number", t.number}, {"name", t.name}, {"start", t.start}, {"end", t.end},
+        tracks.push_back({{"number", t.number},
+                          {"name", t.name},
+                          {"start", t.start},
+                          {"end", t.end},
                           {"duration", formatCdDuration(t.durationSeconds)}});
     }
     if (disc.trackCount > 0) addresses.push_back(disc.tracks[disc.trackCount - 1].end);
-    return {{"discId", discIdText(cdDiscId(addresses, disc.trackCount))}, {"title", disc.title},
-            {"artist", disc.artist}, {"year", disc.year}, {"tracks", tracks}};
+    return {{"discId", discIdText(cdDiscId(addresses, disc.trackCount))},
+            {"title", disc.title},
+            {"artist", disc.artist},
+            {"year", disc.year},
+            {"tracks", tracks}};
 }
 
 int listDisc(const CdOptions& o) {

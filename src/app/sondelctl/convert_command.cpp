@@ -45,10 +45,14 @@ bool parseOptions(const Args& args, ConvertOptions& o) {
     o.out = args[1];
     for (size_t i = 2; i < args.size(); ++i) {
         long value = 0;
-        if (args[i] == "--raw-s32") o.rawS32 = true;
-        else if (args[i] == "--rate" && i + 1 < args.size() && parsePositive(args[++i], 196000, value)) o.rate = static_cast<int32_t>(value);
-        else if (args[i] == "--channels" && i + 1 < args.size() && parsePositive(args[++i], 2, value)) o.channels = static_cast<int>(value);
-        else return false;
+        if (args[i] == "--raw-s32")
+            o.rawS32 = true;
+        else if (args[i] == "--rate" && i + 1 < args.size() && parsePositive(args[++i], 196000, value))
+            o.rate = static_cast<int32_t>(value);
+        else if (args[i] == "--channels" && i + 1 < args.size() && parsePositive(args[++i], 2, value))
+            o.channels = static_cast<int>(value);
+        else
+            return false;
     }
     return true;
 }
@@ -59,9 +63,9 @@ bool isWavOutput(const ConvertOptions& o) { return !o.rawS32 && fileExtension(o.
 WaveFormat wavOutputFormat(const ConvertOptions& o) {
     WaveFormat format = exportWavFormat();
     const AudioFormat& stored = format.format;
-    format.format = AudioFormat::pcm(o.rate ? static_cast<uint32_t>(o.rate) : stored.samplesPerSec,
-                                     o.channels ? static_cast<uint16_t>(o.channels) : stored.channels,
-                                     stored.bitsPerSample);
+    format.format =
+        AudioFormat::pcm(o.rate ? static_cast<uint32_t>(o.rate) : stored.samplesPerSec,
+                         o.channels ? static_cast<uint16_t>(o.channels) : stored.channels, stored.bitsPerSample);
     return format;
 }
 
@@ -95,7 +99,9 @@ int convertCommand(const Args& args) {
         StoredSettingsHost settings(prompts);
         WriterMaker wavWriter;
         if (wavAsAsked)
-            wavWriter = [format = wavOutputFormat(o)](const std::string& path) { return createWavWriter(path, format); };
+            wavWriter = [format = wavOutputFormat(o)](const std::string& path) {
+                return createWavWriter(path, format);
+            };
         const int exported = exportToFile(converted, o.out, kConverting, settings, progress, prompts, wavWriter);
         if (exported == kJobFailed && prompts.messagesShown() == 0) sayFailure(o.out, abandonedExportReason(o.out));
         return exported;

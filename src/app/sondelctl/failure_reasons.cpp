@@ -1,9 +1,9 @@
 #include "app/sondelctl/failure_reasons.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 
 #include <sys/statvfs.h>
@@ -46,7 +46,8 @@ std::string unwritableReason(const std::string& path, uint64_t bytesNeeded) {
     fs::path folder = fs::is_directory(path, ec) ? fs::path(path) : fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec)) return "no such folder";
-    if (access(folder.c_str(), W_OK) != 0) return std::string("cannot write in its folder (") + std::strerror(errno) + ")";
+    if (access(folder.c_str(), W_OK) != 0)
+        return std::string("cannot write in its folder (") + std::strerror(errno) + ")";
     struct statvfs disk {};
     if (statvfs(folder.c_str(), &disk) == 0) {
         const uint64_t free = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;

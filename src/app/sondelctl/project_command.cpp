@@ -35,7 +35,8 @@ int dump(const std::string& projectPath, Project& project, Progress& progress, P
 
 int projectCommand(const Args& args) {
     using namespace std::placeholders;
-    if (args.size() == 3 && args[0] == "build") return runWithPrivateStore(std::bind(build, args[1], args[2], _1, _2, _3));
+    if (args.size() == 3 && args[0] == "build")
+        return runWithPrivateStore(std::bind(build, args[1], args[2], _1, _2, _3));
     if (args.size() == 2 && args[0] == "dump") return runWithPrivateStore(std::bind(dump, args[1], _1, _2, _3));
     return usageError(kUsage);
 }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/sondelctl/sha256.h"
-#include "import/import_dispatch.h"
-#include "mix/effect_chain.h"
-#include "project/parameter_bag.h"
-#include "project/clip_store.h"
 #include "commands/load_clip_from_file.h"
 #include "commands/new_track.h"
+#include "import/import_dispatch.h"
+#include "mix/effect_chain.h"
+#include "project/clip_store.h"
+#include "project/parameter_bag.h"
 #include "project/project_file.h"
 #include "project/project_file_records.h"
 #include "shell/progress.h"
@@ -37,22 +37,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw DescriptionError(where + ": " + what); }
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw DescriptionError(where + ": " + what);
+}
 
 std::string field(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 void checkKeys(const json& object, std::initializer_list<std::string_view> known, const std::string& where) {
     if (!object.is_object()) fail(where, "must be an object");
     for (const auto& item : object.items())
-        if (std::find(known.begin(), known.end(), item.key()) == known.end()) fail(where, "unknown field " + field(item.key()));
+        if (std::find(known.begin(), known.end(), item.key()) == known.end())
+            fail(where, "unknown field " + field(item.key()));
 }
 
-int32_t integer(const json& object, const char* key, int32_t fallback, int64_t low, int64_t high, const std::string& where) {
+int32_t integer(const json& object, const char* key, int32_t fallback, int64_t low, int64_t high,
+                const std::string& where) {
     const auto it = object.find(key);
     if (it == object.end()) return fallback;
     const bool inRange = it->is_number_integer() && !(it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX) &&
                          it->get<int64_t>() >= low && it->get<int64_t>() <= high;
-    if (!inRange) fail(where, field(key) + " must be an integer from " + std::to_string(low) + " to " + std::to_string(high));
+    if (!inRange)
+        fail(where, field(key) + " must be an integer from " + std::to_string(low) + " to " + std::to_string(high));
     return static_cast<int32_t>(it->get<int64_t>());
 }
 
@@ -73,7 +78,8 @@ std::string text(const json& object, const char* key, const std::string& fallbac
 // A name of the model, which holds at most 259 bytes.
 std::string name(const json& object, const char* key, const std::string& fallback, const std::string& where) {
     std::string value = text(object, key, fallback, where);
-    if (value.size() > kMaxTextBytes) fail(where, field(key) + " is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+    if (value.size() > kMaxTextBytes)
+        fail(where, field(key) + " is longer than " + std::to_string(kMaxTextBytes) + " bytes");
     return value;
 }
 
@@ -175,7 +181,8 @@ private:
             const json& range = ranges[r];
             const bool wellFormed = range.is_array() && range.size() == 2 && range[0].is_number_integer() &&
                                     range[1].is_number_integer() && range[0].get<int64_t>() >= 0 &&
-                                    range[0].get<int64_t>() <= range[1].get<int64_t>() && range[1].get<int64_t>() <= INT32_MAX;
+                                    range[0].get<int64_t>() <= range[1].get<int64_t>() &&
+                                    range[1].get<int64_t>() <= INT32_MAX;
             if (!wellFormed) fail(item(where, "deleteRanges", r), "must be [a, b] with frames 0 <= a <= b");
             deleteRange(audio, range[0].get<int32_t>(), range[1].get<int32_t>());
         }
@@ -208,27 +215,32 @@ ordered_json describeAudio(const ClipAudio& audio) {
         hash.update(block.data(), sizeof(int32_t) * static_cast<size_t>(n) * audio.channels);
         done += n;
     }
-    return {{"sampleRate", audio.sampleRate}, {"channels", audio.channels}, {"frames", frames}, {"sha256", hash.hexDigest()}};
+    return {{"sampleRate", audio.sampleRate},
+            {"channels", audio.channels},
+            {"frames", frames},
+            {"sha256", hash.hexDigest()}};
 }
 
 ordered_json describeTrack(const Track& track) {
     ordered_json effects = ordered_json::array();
-    for (const EffectSlot& slot : track.effects) effects.push_back({{"params", encodeBag(slot.params)}, {"enabled", slot.enabled}});
-    return {{"name", track.name},
-            {"levelLeft", track.levelLeft},
-            {"levelRight", track.levelRight},
-            {"mute", track.mute},
-            {"solo", track.solo},
-            {"recordLevel", track.recordLevel},
+    for (const EffectSlot& slot : track.effects)
+        effects.push_back({{"params", encodeBag(slot.params)}, {"enabled", slot.enabled}});
+    return {{"name", track.name}, {"levelLeft", track.levelLeft}, {"levelRight", track.levelRight},
+            {"mute", track.mute}, {"solo", track.solo},           {"recordLevel", track.recordLevel},
             {"effects", effects}};
 }
 
 ordered_json describeClip(const Clip& clip) {
     ordered_json points = ordered_json::array();
     for (const FadePoint& p : clip.fadePoints)
-        points.push_back({{"time", p.time}, {"levelLeft", p.levelLeft}, {"levelRight", p.levelRight}, {"kind", p.kind}});
-    return {{"name", clip.name},     {"track", clip.trackNumber}, {"start", clip.start},
-            {"offset", clip.offset}, {"locked", clip.locked},     {"fadePoints", points},
+        points.push_back(
+            {{"time", p.time}, {"levelLeft", p.levelLeft}, {"levelRight", p.levelRight}, {"kind", p.kind}});
+    return {{"name", clip.name},
+            {"track", clip.trackNumber},
+            {"start", clip.start},
+            {"offset", clip.offset},
+            {"locked", clip.locked},
+            {"fadePoints", points},
             {"audio", describeAudio(clip.audio)}};
 }
 
@@ -258,7 +270,8 @@ int buildProjectFromDescriptionFile(const std::string& path, Project& project, P
         error = "\"" + path + "\" is not valid JSON";
         return kJobFailed;
     }
-    return buildProjectFromDescription(description, fs::path(path).parent_path().string(), project, progress, prompts, error);
+    return buildProjectFromDescription(description, fs::path(path).parent_path().string(), project, progress, prompts,
+                                       error);
 }
 
 ordered_json describeProject(const Project& project) {

@@ -21,7 +21,8 @@ int writeRawS32(AudioSource& source, const std::string& path, Progress& progress
         source.read(block.data(), n);
         const size_t samples = static_cast<size_t>(n) * source.channels;
         for (size_t i = 0; i < samples; ++i)
-            for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(block[i]) >> (8 * b));
+            for (int b = 0; b < 4; ++b)
+                bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(block[i]) >> (8 * b));
         std::fwrite(bytes.data(), 1, samples * 4, out);
         progress.setFraction(static_cast<double>(done + n) / total);
         if (progress.pumpMessages()) {

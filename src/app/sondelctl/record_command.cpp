@@ -40,7 +40,8 @@ int writeTake(const std::string& path, const ClipAudio& take, Progress& progress
     if (result == kJobCancelled) return result;
     writer = AudioSinkPtr();  // closes the file: the last of its writes
     if (result == kJobDone && std::filesystem::is_regular_file(path)) return result;
-    sayFailure(path, unwritableReason(path, kWavHeaderBytes + static_cast<uint64_t>(take.totalFrames()) * kChannels * 2));
+    sayFailure(path,
+               unwritableReason(path, kWavHeaderBytes + static_cast<uint64_t>(take.totalFrames()) * kChannels * 2));
     return static_cast<int>(kJobFailed);
 }
 

@@ -19,11 +19,16 @@ struct GetOptions {
 
 bool parseGetOptions(const Args& args, size_t from, GetOptions& options) {
     for (size_t i = from; i < args.size(); ++i) {
-        if (args[i] == "--shared") options.shared = true;
-        else if (args[i] == "--int") options.kind = 'i';
-        else if (args[i] == "--bool") options.kind = 'b';
-        else if (args[i] == "--default" && i + 1 < args.size()) options.fallback = args[++i];
-        else return false;
+        if (args[i] == "--shared")
+            options.shared = true;
+        else if (args[i] == "--int")
+            options.kind = 'i';
+        else if (args[i] == "--bool")
+            options.kind = 'b';
+        else if (args[i] == "--default" && i + 1 < args.size())
+            options.fallback = args[++i];
+        else
+            return false;
     }
     return true;
 }
@@ -54,8 +59,10 @@ int settingsCommand(const Args& args) {
         const bool written = shared ? SettingsStore::setSharedString(args[1], args[2], args[3])
                                     : SettingsStore::setString(args[1], args[2], args[3]);
         if (written) return 0;
-        std::fprintf(stderr, "sondelctl: cannot write the setting \"%s\" of \"%s\": the user's settings file cannot be written\n",
-                     args[2].c_str(), args[1].c_str());
+        std::fprintf(
+            stderr,
+            "sondelctl: cannot write the setting \"%s\" of \"%s\": the user's settings file cannot be written\n",
+            args[2].c_str(), args[1].c_str());
         return 2;
     }
     return usageError(kUsage);

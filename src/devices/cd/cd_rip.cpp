@@ -25,8 +25,7 @@ bool startRead(CdDrive& drive, uint32_t start, int sectors, PendingRead& read) {
 
 int finishRead(CdDrive& drive, Progress& progress, const PendingRead& read) {
     switch (waitForDrive(drive, progress, kRipWaitMs)) {
-        case CdWaitResult::Done:
-            return drive.transferred() == read.buffer->size() ? kJobDone : kJobFailed;
+        case CdWaitResult::Done: return drive.transferred() == read.buffer->size() ? kJobDone : kJobFailed;
         case CdWaitResult::Cancelled: return kJobCancelled;
         default: return kJobFailed;
     }
@@ -52,9 +51,18 @@ bool writeSectors(const std::vector<uint8_t>& bytes, AudioSink& sink) {
 }  // namespace
 
 std::vector<uint8_t> readCdCommand(uint32_t start, int sectors) {
-    return {0xBE, 0, static_cast<uint8_t>(start >> 24), static_cast<uint8_t>(start >> 16),
-            static_cast<uint8_t>(start >> 8), static_cast<uint8_t>(start), 0, 0, static_cast<uint8_t>(sectors),
-            0xF0, 0, 0};
+    return {0xBE,
+            0,
+            static_cast<uint8_t>(start >> 24),
+            static_cast<uint8_t>(start >> 16),
+            static_cast<uint8_t>(start >> 8),
+            static_cast<uint8_t>(start),
+            0,
+            0,
+            static_cast<uint8_t>(sectors),
+            0xF0,
+            0,
+            0};
 }
 
 int ripTrack(CdDrive& drive, uint32_t firstBlock, uint32_t endBlock, AudioSink& sink, Progress& progress) {

@@ -29,7 +29,8 @@ bool parseTocReply(const uint8_t* reply, size_t size, std::vector<uint32_t>& add
     const int count = std::min((dataLength - 10) / 8, kCdMaxTracks);
     const size_t needed = kTocHeaderBytes + kTocDescriptorBytes * (static_cast<size_t>(count) + 1);
     if (needed > size) return false;
-    for (int i = 0; i <= count; ++i) addresses.push_back(bigEndian32(reply + kTocHeaderBytes + kTocDescriptorBytes * i + 4));
+    for (int i = 0; i <= count; ++i)
+        addresses.push_back(bigEndian32(reply + kTocHeaderBytes + kTocDescriptorBytes * i + 4));
     return true;
 }
 
@@ -44,7 +45,8 @@ int readToc(CdDrive& drive, Progress& progress, std::vector<uint32_t>& addresses
     }
     const uint8_t* sense = drive.sense();
     if (std::any_of(sense, sense + kCdSenseBytes, [](uint8_t b) { return b != 0; })) return kJobFailed;
-    return parseTocReply(reply->data(), std::min(drive.transferred(), reply->size()), addresses) ? kJobDone : kJobFailed;
+    return parseTocReply(reply->data(), std::min(drive.transferred(), reply->size()), addresses) ? kJobDone
+                                                                                                 : kJobFailed;
 }
 
 }  // namespace sondel

@@ -118,18 +118,14 @@ CddbClient::Step CddbClient::query(const DiscInfo& disc, std::string& category, 
     if (step != Step::Ok) return step;
     if (line.size() <= 3) return Step::Failed;
     switch (cddbReplyCode(line)) {
-        case 200:
-            return parseCddbMatch(line, true, category, discId) ? Step::Ok : Step::Failed;
+        case 200: return parseCddbMatch(line, true, category, discId) ? Step::Ok : Step::Failed;
         case 211:
             step = readLine(line, server_.stepMs);
             if (step != Step::Ok) return step;
             if (!parseCddbMatch(line, false, category, discId)) return Step::Failed;
             return skipToListEnd();
-        case 202:
-            prompts_.message("No CDDB match found", kProductName, PromptIcon::Error);
-            return Step::Failed;
-        default:
-            return Step::Failed;
+        case 202: prompts_.message("No CDDB match found", kProductName, PromptIcon::Error); return Step::Failed;
+        default: return Step::Failed;
     }
 }
 

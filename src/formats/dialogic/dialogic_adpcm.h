@@ -8,10 +8,10 @@
 namespace sondel::dialogic {
 
 // The 49 step sizes of the Dialogic/OKI table.
-inline constexpr std::array<int32_t, 49> kStepSizes{
-    16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,  45,   50,   55,   60,   66,   73,
-    80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209, 230,  253,  279,  307,  337,  371,
-    408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
+inline constexpr std::array<int32_t, 49> kStepSizes{16,  17,  19,  21,  23,  25,   28,   31,   34,   37,  41,  45,  50,
+                                                    55,  60,  66,  73,  80,  88,   97,   107,  118,  130, 143, 157, 173,
+                                                    190, 209, 230, 253, 279, 307,  337,  371,  408,  449, 494, 544, 598,
+                                                    658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
 
 // The predictor and step index shared by both directions; both start at 0.
 class AdpcmState {

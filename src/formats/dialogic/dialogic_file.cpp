@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "formats/file_io.h"
 #include "formats/dialogic/dialogic_reader.h"
 #include "formats/dialogic/dialogic_writer.h"
+#include "formats/file_io.h"
 
 namespace sondel {
 

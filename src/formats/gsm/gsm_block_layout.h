@@ -22,9 +22,9 @@ inline constexpr int kMaxBlockBytes = kWavBlockBytes;
 inline constexpr int kMaxBlockFrames = kWavBlockFrames;
 inline constexpr int kMaxBlockSamples = kMaxBlockFrames * kFrameSamples;
 
-inline constexpr BlockLayout kFrameFileLayout{
-    kFrameBytes, 1, [](const FrameParameters* f, uint8_t* b) { packFrame(*f, b); },
-    [](const uint8_t* b, FrameParameters* f) { unpackFrame(b, *f); }};
+inline constexpr BlockLayout kFrameFileLayout{kFrameBytes, 1,
+                                              [](const FrameParameters* f, uint8_t* b) { packFrame(*f, b); },
+                                              [](const uint8_t* b, FrameParameters* f) { unpackFrame(b, *f); }};
 inline constexpr BlockLayout kWavLayout{kWavBlockBytes, kWavBlockFrames, packWavBlock, unpackWavBlock};
 
 }  // namespace sondel::gsm

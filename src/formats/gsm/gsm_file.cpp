@@ -50,7 +50,8 @@ AudioSourcePtr openGsmWavReader(const std::string& path, int32_t sampleRate, int
     if (!file) return failedSource(kStatusCannotOpen);
     dataStart = std::max<int64_t>(dataStart, 0);
     dataBytes = bytesHeldFrom(file.get(), dataStart, dataBytes);
-    return makeSource<gsm::Reader>(std::move(file), gsm::kWavLayout, sampleRate, dataStart, dataBytes / kGsmWavBlockBytes);
+    return makeSource<gsm::Reader>(std::move(file), gsm::kWavLayout, sampleRate, dataStart,
+                                   dataBytes / kGsmWavBlockBytes);
 }
 
 AudioSinkPtr createGsmWavWriter(const std::string& path, int32_t sampleRate) {

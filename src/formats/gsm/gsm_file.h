@@ -26,7 +26,8 @@ AudioSourcePtr openGsmFile(const std::string& path);
 AudioSinkPtr createGsmWriter(const std::string& path);
 
 // The data chunk of a GSM WAV file: 65-byte blocks from byte dataStart, dataBytes long (-1: up to the
-// end of the file); a size beyond the file counts up to its end. Mono at sampleRate. Status 4 when the file cannot be opened.
+// end of the file); a size beyond the file counts up to its end. Mono at sampleRate. Status 4 when the file cannot be
+// opened.
 AudioSourcePtr openGsmWavReader(const std::string& path, int32_t sampleRate, int64_t dataStart, int64_t dataBytes);
 // Writes a mono GSM WAV file with its 48-byte header, patched with the final sizes on completion.
 AudioSinkPtr createGsmWavWriter(const std::string& path, int32_t sampleRate);

@@ -20,10 +20,10 @@ using LarWords = std::array<Word, kLarCount>;
 using CodedLars = std::array<uint8_t, kLarCount>;
 
 struct SubframeParameters {
-    uint8_t Nc = 40;     // LTP lag, 7 bits
-    uint8_t bc = 0;      // LTP gain, 2 bits
-    uint8_t Mc = 0;      // RPE grid position, 2 bits
-    uint8_t xmaxc = 0;   // block amplitude, 6 bits
+    uint8_t Nc = 40;                        // LTP lag, 7 bits
+    uint8_t bc = 0;                         // LTP gain, 2 bits
+    uint8_t Mc = 0;                         // RPE grid position, 2 bits
+    uint8_t xmaxc = 0;                      // block amplitude, 6 bits
     std::array<uint8_t, kRpePulses> xMc{};  // RPE pulses, 3 bits each
 };
 

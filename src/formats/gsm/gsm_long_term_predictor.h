@@ -35,7 +35,7 @@ public:
 
 private:
     std::array<Word, kLtpHistory + kSubframeSamples> drp_{};  // drp[-120..39]
-    int nrp_ = kMinLag;  // the last valid lag
+    int nrp_ = kMinLag;                                       // the last valid lag
 };
 
 }  // namespace sondel::gsm

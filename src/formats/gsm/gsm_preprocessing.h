@@ -16,8 +16,8 @@ public:
 
 private:
     // 64-bit state: a sample difference times 1024 does not fit 32 bits for every input.
-    int64_t compensation_ = 0;    // z1, the recursive part of the notch filter at scale 1024
-    int64_t previousInput_ = 0;   // the last internal input sample
+    int64_t compensation_ = 0;        // z1, the recursive part of the notch filter at scale 1024
+    int64_t previousInput_ = 0;       // the last internal input sample
     int64_t previousOffsetFree_ = 0;  // the last compensated sample, for the pre-emphasis
 };
 

@@ -23,7 +23,8 @@ void Reader::moveToBlock(int64_t block) { seekTo(file_.get(), dataStart_ + block
 
 void Reader::decodeBlock(int32_t* out) {
     uint8_t bytes[kMaxBlockBytes];
-    if (std::fread(bytes, 1, static_cast<size_t>(layout_.blockBytes), file_.get()) != static_cast<size_t>(layout_.blockBytes)) {
+    if (std::fread(bytes, 1, static_cast<size_t>(layout_.blockBytes), file_.get()) !=
+        static_cast<size_t>(layout_.blockBytes)) {
         std::fill(out, out + layout_.blockSamples(), 0);
         return;
     }

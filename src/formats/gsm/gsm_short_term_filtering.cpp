@@ -39,17 +39,16 @@ LarWords interpolateLogAreaRatios(const LarWords& previous, const LarWords& curr
     for (int i = 0; i < kLarCount; ++i) {
         const Word old = previous[i], now = current[i];
         switch (segment) {
-        case 0:  // 3/4 of the previous frame's value, 1/4 of this one's
-            larp[i] = add(add(static_cast<Word>(old >> 2), static_cast<Word>(now >> 2)), static_cast<Word>(old >> 1));
-            break;
-        case 1:
-            larp[i] = add(static_cast<Word>(old >> 1), static_cast<Word>(now >> 1));
-            break;
-        case 2:  // 1/4 of the previous, 3/4 of this one
-            larp[i] = add(add(static_cast<Word>(old >> 2), static_cast<Word>(now >> 2)), static_cast<Word>(now >> 1));
-            break;
-        default:
-            larp[i] = now;
+            case 0:  // 3/4 of the previous frame's value, 1/4 of this one's
+                larp[i] =
+                    add(add(static_cast<Word>(old >> 2), static_cast<Word>(now >> 2)), static_cast<Word>(old >> 1));
+                break;
+            case 1: larp[i] = add(static_cast<Word>(old >> 1), static_cast<Word>(now >> 1)); break;
+            case 2:  // 1/4 of the previous, 3/4 of this one
+                larp[i] =
+                    add(add(static_cast<Word>(old >> 2), static_cast<Word>(now >> 2)), static_cast<Word>(now >> 1));
+                break;
+            default: larp[i] = now;
         }
     }
     return larp;

@@ -12,7 +12,7 @@ namespace sondel::mp3 {
 
 class BitReservoir {
 public:
-    static constexpr int kMaxBegin = 511;       // main_data_begin has 9 bits
+    static constexpr int kMaxBegin = 511;  // main_data_begin has 9 bits
 
     // Adds a frame's main data. Returns false when the reservoir holds fewer than mainDataBegin bytes
     // (the start of a stream entered in the middle); the data are kept for the frames that follow.

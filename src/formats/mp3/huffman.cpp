@@ -61,8 +61,7 @@ void fillLevel(std::vector<uint32_t>& entries, size_t base, const std::vector<Co
 // Adds a code word for every combination of the sign bits of its nonzero magnitudes (first sign first);
 // pack(signed values) gives the payload.
 template <class Pack>
-void addSigned(std::vector<CodeWord>& codes, uint32_t bits, int length, const std::vector<int>& magnitudes,
-               Pack pack) {
+void addSigned(std::vector<CodeWord>& codes, uint32_t bits, int length, const std::vector<int>& magnitudes, Pack pack) {
     std::vector<int> nonzero;
     for (size_t i = 0; i < magnitudes.size(); ++i)
         if (magnitudes[i] != 0) nonzero.push_back(static_cast<int>(i));
@@ -70,7 +69,8 @@ void addSigned(std::vector<CodeWord>& codes, uint32_t bits, int length, const st
     for (uint32_t combination = 0; combination < (1u << signs); ++combination) {
         std::vector<int> values = magnitudes;
         for (int k = 0; k < signs; ++k)
-            if ((combination >> (signs - 1 - k)) & 1) values[static_cast<size_t>(nonzero[static_cast<size_t>(k)])] *= -1;
+            if ((combination >> (signs - 1 - k)) & 1)
+                values[static_cast<size_t>(nonzero[static_cast<size_t>(k)])] *= -1;
         codes.push_back({(bits << signs) | combination, length + signs, pack(values)});
     }
 }
@@ -111,7 +111,8 @@ HuffmanLookup quadLookup(int number) {
         addSigned(codes, table.codes[i], table.lengths[i], {(i >> 3) & 1, (i >> 2) & 1, (i >> 1) & 1, i & 1},
                   [](const std::vector<int>& v) {
                       uint32_t payload = 0;
-                      for (int k = 0; k < 4; ++k) payload |= (static_cast<uint32_t>(v[static_cast<size_t>(k)]) & 3) << (8 + 2 * k);
+                      for (int k = 0; k < 4; ++k)
+                          payload |= (static_cast<uint32_t>(v[static_cast<size_t>(k)]) & 3) << (8 + 2 * k);
                       return payload;
                   });
     return buildLookup(codes);

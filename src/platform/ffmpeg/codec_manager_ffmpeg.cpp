@@ -148,7 +148,8 @@ size_t roundUpTo(size_t value, size_t unit) { return (value + unit - 1) / unit *
 // Bytes of the coded format that correspond to `frames` frames, through the average byte rate.
 size_t codedBytesFor(size_t frames, const AudioFormat& f) {
     if (f.avgBytesPerSec == 0 || f.samplesPerSec == 0) return 0;
-    return static_cast<size_t>((static_cast<uint64_t>(frames) * f.avgBytesPerSec + f.samplesPerSec - 1) / f.samplesPerSec);
+    return static_cast<size_t>((static_cast<uint64_t>(frames) * f.avgBytesPerSec + f.samplesPerSec - 1) /
+                               f.samplesPerSec);
 }
 
 size_t framesFor(size_t codedBytes, const AudioFormat& f) {
@@ -226,7 +227,9 @@ private:
 class FfmpegDecoder final : public FfmpegStream {
 public:
     FfmpegDecoder(const AVCodec* codec, const CodecChoice& choice, const AudioFormat& format, size_t unit)
-        : FfmpegStream(codec, format), unit_(unit), outputFrameBytes_(static_cast<size_t>(format.channels) * kPcm16Bytes) {
+        : FfmpegStream(codec, format),
+          unit_(unit),
+          outputFrameBytes_(static_cast<size_t>(format.channels) * kPcm16Bytes) {
         if (!context_) return;
         context_->bits_per_coded_sample = format.bitsPerSample;
         if (!open(choice.extradata, nullptr)) return;
@@ -267,7 +270,9 @@ public:
         return std::clamp(roundUpTo(std::max(bytes, unit_), unit_), unit_, std::max(unit_, kMaxBlockBytes));
     }
 
-    size_t outputBytesFor(size_t inputBytes) const override { return framesFor(inputBytes, format_) * outputFrameBytes_; }
+    size_t outputBytesFor(size_t inputBytes) const override {
+        return framesFor(inputBytes, format_) * outputFrameBytes_;
+    }
 
 private:
     // Codecs with a parser take any slice; the others whole blocks, several at a time for PCM.
@@ -338,7 +343,7 @@ private:
     size_t unit_;
     size_t outputFrameBytes_;
     AVCodecParserContext* parser_ = nullptr;
-    std::vector<uint8_t> padded_;  // the packet handed to the decoder
+    std::vector<uint8_t> padded_;       // the packet handed to the decoder
     std::vector<uint8_t> parserInput_;  // the slice handed to the parser
 };
 
@@ -350,7 +355,8 @@ public:
         context_->sample_fmt = encoderSampleFormat(codec);
         if (context_->sample_fmt == AV_SAMPLE_FMT_NONE) return;
         AVDictionary* options = nullptr;
-        if (format.blockAlign > 0 && !isPcmFamily(codec->id)) av_dict_set_int(&options, "block_size", format.blockAlign, 0);
+        if (format.blockAlign > 0 && !isPcmFamily(codec->id))
+            av_dict_set_int(&options, "block_size", format.blockAlign, 0);
         const bool ok = open({}, &options);
         av_dict_free(&options);
         if (!ok) return;
@@ -386,11 +392,15 @@ public:
         f.channels = static_cast<uint16_t>(context_->ch_layout.nb_channels);
         f.samplesPerSec = static_cast<uint32_t>(context_->sample_rate);
         f.blockAlign = static_cast<uint16_t>(context_->block_align > 0 ? context_->block_align : 1);
-        f.bitsPerSample = context_->bits_per_coded_sample > 0 ? static_cast<uint16_t>(context_->bits_per_coded_sample) : bits;
-        if (isPcmFamily(codec_->id)) f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
+        f.bitsPerSample =
+            context_->bits_per_coded_sample > 0 ? static_cast<uint16_t>(context_->bits_per_coded_sample) : bits;
+        if (isPcmFamily(codec_->id))
+            f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
         else if (context_->frame_size > 0 && context_->block_align > 0)
-            f.avgBytesPerSec = static_cast<uint32_t>(static_cast<uint64_t>(f.blockAlign) * f.samplesPerSec / context_->frame_size);
-        else f.avgBytesPerSec = static_cast<uint32_t>(context_->bit_rate / 8);
+            f.avgBytesPerSec =
+                static_cast<uint32_t>(static_cast<uint64_t>(f.blockAlign) * f.samplesPerSec / context_->frame_size);
+        else
+            f.avgBytesPerSec = static_cast<uint32_t>(context_->bit_rate / 8);
         wf.extra = extraBytes();
         f.extraSize = static_cast<uint16_t>(wf.extra.size());
         return wf;
@@ -402,8 +412,9 @@ public:
         bool drained = false;
         while (deliverHeld(output, capacity, result.produced) && result.produced < capacity) {
             const size_t frames = (inputBytes - result.consumed) / inputFrameBytes_;
-            const size_t n = context_->frame_size > 0 ? (frames >= static_cast<size_t>(frameSamples_) ? frameSamples_ : 0)
-                                                      : std::min<size_t>(frames, frameSamples_);
+            const size_t n = context_->frame_size > 0
+                                 ? (frames >= static_cast<size_t>(frameSamples_) ? frameSamples_ : 0)
+                                 : std::min<size_t>(frames, frameSamples_);
             if ((drained = n == 0)) break;
             encodeFrames(input + result.consumed, static_cast<int>(n));
             result.consumed += n * inputFrameBytes_;
@@ -442,7 +453,8 @@ private:
         frame_->nb_samples = variable || context_->frame_size <= 0 ? n : frameSamples_;
         for (int i = 0; i < frame_->nb_samples; ++i)
             for (int c = 0; c < format_.channels; ++c) {
-                const int16_t s = i < n ? static_cast<int16_t>(le16(pcm + (static_cast<size_t>(i) * format_.channels + c) * 2)) : 0;
+                const int16_t s =
+                    i < n ? static_cast<int16_t>(le16(pcm + (static_cast<size_t>(i) * format_.channels + c) * 2)) : 0;
                 setPcm16At(frame_, c, i, s);
             }
         frame_->pts = samplesSent_;
@@ -462,7 +474,9 @@ private:
     int64_t samplesSent_ = 0;
 };
 
-bool validShape(const AudioFormat& f) { return f.channels >= 1 && f.samplesPerSec >= 1 && f.samplesPerSec <= INT32_MAX; }
+bool validShape(const AudioFormat& f) {
+    return f.channels >= 1 && f.samplesPerSec >= 1 && f.samplesPerSec <= INT32_MAX;
+}
 
 // The library reports codec trouble on stderr; the program shows nothing of it.
 void silenceLibraryLog() { av_log_set_level(AV_LOG_QUIET); }
@@ -488,7 +502,8 @@ std::unique_ptr<CodecStream> openCodecDecoder(const WaveFormat& format) {
     const CodecChoice choice = chooseCodec(format);
     const AVCodec* codec = choice.id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(choice.id);
     if (!codec || !validShape(format.format)) return nullptr;
-    const size_t unit = hasParser(choice.id) ? std::max<size_t>(format.format.blockAlign, 1) : blockUnit(choice.id, format.format);
+    const size_t unit =
+        hasParser(choice.id) ? std::max<size_t>(format.format.blockAlign, 1) : blockUnit(choice.id, format.format);
     if (unit == 0) return nullptr;
     auto decoder = std::make_unique<FfmpegDecoder>(codec, choice, format.format, unit);
     if (!decoder->opened()) return nullptr;
@@ -508,7 +523,7 @@ bool suggestCodecFormat(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t
     request.format.formatTag = tag;
     const CodecChoice choice = chooseCodec(request);
     if (!isPcmFamily(choice.id)) {
-        request.format.blockAlign = 0;  // the encoder's own block size
+        request.format.blockAlign = 0;                          // the encoder's own block size
         request.format.avgBytesPerSec = kSuggestedBitRate / 8;  // for codecs coded at a bit rate
     }
     auto encoder = openEncoder(request, choice);
@@ -522,7 +537,7 @@ const std::vector<CodecFormatTag>& codecEncoderTags() {
         std::vector<CodecFormatTag> found;
         const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
         for (uint32_t tag = 1; tag < kTagExtensible; ++tag) {
-            const AVCodecID id = tag == kFormatPcm ? AV_CODEC_ID_PCM_S16LE
+            const AVCodecID id = tag == kFormatPcm  ? AV_CODEC_ID_PCM_S16LE
                                  : tag == kTagFloat ? AV_CODEC_ID_PCM_F32LE
                                                     : av_codec_get_id(tables, tag);
             if (id == AV_CODEC_ID_NONE || !avcodec_find_encoder(id)) continue;

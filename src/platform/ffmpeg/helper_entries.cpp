@@ -4,8 +4,8 @@
 extern "C" __attribute__((visibility("default"))) const sondel::FfmpegEntries* sondelFfmpegEntries() {
     using namespace sondel;
     static constexpr FfmpegEntries entries = {
-        kFfmpegEntriesVersion,     &ffmpeg::openCodecDecoder,    &ffmpeg::openCodecEncoder,
-        &ffmpeg::suggestCodecFormat, &ffmpeg::openMediaDecoder,  &ffmpeg::mediaContainerKnown,
+        kFfmpegEntriesVersion,        &ffmpeg::openCodecDecoder, &ffmpeg::openCodecEncoder,
+        &ffmpeg::suggestCodecFormat,  &ffmpeg::openMediaDecoder, &ffmpeg::mediaContainerKnown,
         &ffmpeg::stereoDownmixMatrix, &ffmpeg::wmaAudioCodecs,   &ffmpeg::openWmaOutput,
         &ffmpeg::codecEncoderTags,
     };

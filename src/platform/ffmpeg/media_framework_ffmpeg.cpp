@@ -48,7 +48,8 @@ public:
 
     MediaOpenResult open(const std::string& path, const MediaDecoderOptions& options) {
         const AVInputFormat* forced = nullptr;
-        if (options.container && !(forced = av_find_input_format(options.container))) return MediaOpenResult::CannotOpen;
+        if (options.container && !(forced = av_find_input_format(options.container)))
+            return MediaOpenResult::CannotOpen;
         if (avformat_open_input(&input_, path.c_str(), forced, nullptr) < 0) return MediaOpenResult::CannotOpen;
         if (avformat_find_stream_info(input_, nullptr) < 0) return MediaOpenResult::CannotOpen;
         const AVCodec* codec = nullptr;
@@ -141,8 +142,8 @@ private:
         const size_t frameBytes = static_cast<size_t>(outLayout_.nb_channels) * 2;
         pcm.resize(static_cast<size_t>(room) * frameBytes);
         uint8_t* out = pcm.data();
-        const int made = swr_convert(resampler_, &out, room, const_cast<const uint8_t**>(frame_->extended_data),
-                                     frame_->nb_samples);
+        const int made =
+            swr_convert(resampler_, &out, room, const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
         pcm.resize(made > 0 ? static_cast<size_t>(made) * frameBytes : 0);
     }
 

@@ -18,7 +18,7 @@ namespace {
 
 // The Windows Media audio codings, newest first.
 constexpr std::array<AVCodecID, 5> kWmaCodecIds = {AV_CODEC_ID_WMAV2, AV_CODEC_ID_WMAV1, AV_CODEC_ID_WMAPRO,
-                                                    AV_CODEC_ID_WMALOSSLESS, AV_CODEC_ID_WMAVOICE};
+                                                   AV_CODEC_ID_WMALOSSLESS, AV_CODEC_ID_WMAVOICE};
 
 struct FormatCandidate {
     int kbps;
@@ -28,11 +28,11 @@ struct FormatCandidate {
 
 // The formats offered, highest bit rate first; each is kept only when the encoder accepts it.
 constexpr FormatCandidate kCandidates[] = {
-    {320, 44100, 2}, {256, 44100, 2}, {192, 48000, 2}, {192, 44100, 2}, {160, 48000, 2}, {160, 44100, 2},
-    {128, 48000, 2}, {128, 44100, 2}, {96, 44100, 2},  {80, 44100, 2},  {64, 44100, 2},  {64, 44100, 1},
-    {48, 44100, 2},  {48, 44100, 1},  {48, 32000, 2},  {40, 32000, 2},  {32, 44100, 1},  {32, 32000, 2},
-    {32, 22050, 2},  {32, 22050, 1},  {24, 22050, 2},  {24, 22050, 1},  {24, 16000, 1},  {24, 11025, 1},
-    {24, 8000, 1},
+    {320, 44100, 2}, {256, 44100, 2}, {192, 48000, 2}, {192, 44100, 2}, {160, 48000, 2},
+    {160, 44100, 2}, {128, 48000, 2}, {128, 44100, 2}, {96, 44100, 2},  {80, 44100, 2},
+    {64, 44100, 2},  {64, 44100, 1},  {48, 44100, 2},  {48, 44100, 1},  {48, 32000, 2},
+    {40, 32000, 2},  {32, 44100, 1},  {32, 32000, 2},  {32, 22050, 2},  {32, 22050, 1},
+    {24, 22050, 2},  {24, 22050, 1},  {24, 16000, 1},  {24, 11025, 1},  {24, 8000, 1},
 };
 
 bool takesPlanarFloat(const AVCodec* codec) {

@@ -6,7 +6,6 @@ class QPainter;
 
 namespace sondel::ui {
 
-void fillFramed(QPainter& painter, int left, int top, int right, int bottom, const QColor& fill,
-                const QColor& outline);
+void fillFramed(QPainter& painter, int left, int top, int right, int bottom, const QColor& fill, const QColor& outline);
 
 }  // namespace sondel::ui

@@ -97,8 +97,7 @@ void IconButton::paintContent(QPainter& painter) {
     const int textLeft = left + shown.width() + gap;
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(QRect(textLeft, 0, width() - textLeft - 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text());
+    painter.drawText(QRect(textLeft, 0, width() - textLeft - 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void setIconImage(QAbstractButton* button, const QString& path) {

@@ -62,9 +62,7 @@ int parseLevelText(const QString& text) {
     return std::clamp(value, -127, 127);
 }
 
-QString levelText(int level) {
-    return level < -126 ? QStringLiteral("--dB") : QStringLiteral("%1dB").arg(level);
-}
+QString levelText(int level) { return level < -126 ? QStringLiteral("--dB") : QStringLiteral("%1dB").arg(level); }
 
 LDBEdit::LDBEdit(bool compact, QWidget* parent) : CustomWindow(parent) {
     installLevelAccessibility();
@@ -164,9 +162,12 @@ void LDBEdit::leftUp(int x, int y) {
 bool LDBEdit::key(int flags) {
     if (edit_) return false;
     const int virtualKey = flags & 0xFFFF;
-    if (virtualKey == keys::kNumpadAdd) setLevel(level_ + 1);
-    else if (virtualKey == keys::kNumpadSubtract) setLevel(level_ - 1);
-    else return false;
+    if (virtualKey == keys::kNumpadAdd)
+        setLevel(level_ + 1);
+    else if (virtualKey == keys::kNumpadSubtract)
+        setLevel(level_ - 1);
+    else
+        return false;
     return true;
 }
 

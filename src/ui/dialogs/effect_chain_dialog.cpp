@@ -84,11 +84,11 @@ void EffectChainDialog::openOn(EffectChain& chain) {
 
 void EffectChainDialog::command(int id, int) {
     switch (id) {
-    case kAddEffectId: addMenu_->popup(QCursor::pos()); break;
-    case kRemoveEffectId: removeSelected(); break;
-    case kMoveEffectUpId: moveSelected(true); break;
-    case kMoveEffectDownId: moveSelected(false); break;
-    default: break;
+        case kAddEffectId: addMenu_->popup(QCursor::pos()); break;
+        case kRemoveEffectId: removeSelected(); break;
+        case kMoveEffectUpId: moveSelected(true); break;
+        case kMoveEffectDownId: moveSelected(false); break;
+        default: break;
     }
 }
 

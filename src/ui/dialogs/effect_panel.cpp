@@ -58,7 +58,8 @@ void EffectPanel::addField(const PanelField& field, int row) {
     edit->setFixedWidth(kFieldWidth);
     label->setBuddy(edit);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), edit));
-    connect(edit, &QLineEdit::textEdited, this, [this, &field, edit](const QString& text) { numberEdited(field, edit, text); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, &field, edit](const QString& text) { numberEdited(field, edit, text); });
     grid->addWidget(edit, row, 1);
 }
 

@@ -60,17 +60,17 @@ const EffectPanelLayout* panelForType(std::string_view type) {
 
 FieldVerdict checkField(FieldCheck check, int value) {
     switch (check) {
-    case FieldCheck::EchoTime:
-        if (value < 0) return outside("Time must not be less than zero", 0);
-        break;
-    case FieldCheck::EchoGain:
-        if (value < 1 || value > 99) return outside("Gain must be in the range 1 - 99", value < 1 ? 1 : 99);
-        break;
-    case FieldCheck::Degree:
-        if (value < 0 || value > 100)
-            return outside("Degree of distortion must be in the range 0 - 100", value < 0 ? 0 : 100);
-        break;
-    case FieldCheck::None: break;
+        case FieldCheck::EchoTime:
+            if (value < 0) return outside("Time must not be less than zero", 0);
+            break;
+        case FieldCheck::EchoGain:
+            if (value < 1 || value > 99) return outside("Gain must be in the range 1 - 99", value < 1 ? 1 : 99);
+            break;
+        case FieldCheck::Degree:
+            if (value < 0 || value > 100)
+                return outside("Degree of distortion must be in the range 0 - 100", value < 0 ? 0 : 100);
+            break;
+        case FieldCheck::None: break;
     }
     return {};
 }

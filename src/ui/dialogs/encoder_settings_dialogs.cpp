@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-
 namespace sondel::ui {
 
 namespace {
@@ -65,7 +64,6 @@ void Mp3SettingsWindow::readControls() {
     v.errorProtection = checked(this, D::kCrc);
 }
 
-
 OggSettingsWindow::OggSettingsWindow(OggDialog& rules, QWidget* parent)
     : RulesWindow(rules, QString::fromUtf8(OggDialog::kCaption), parent) {
     using D = OggDialog;
@@ -103,7 +101,6 @@ void OggSettingsWindow::readControls() {
     v.stripComments = checked(this, D::kDiscardComments);
 }
 
-
 FlacSettingsWindow::FlacSettingsWindow(FlacDialog& rules, QWidget* parent)
     : RulesWindow(rules, QString::fromUtf8(FlacDialog::kCaption), parent) {
     using D = FlacDialog;
@@ -128,7 +125,6 @@ void FlacSettingsWindow::readControls() {
     v.sampleRate = selectedNumber(list(this, D::kSampleRate), 0);
     if (list(this, D::kChannels)->currentIndex() >= 0) v.channels = list(this, D::kChannels)->currentIndex() + 1;
 }
-
 
 AacSettingsWindow::AacSettingsWindow(AacDialog& rules, QWidget* parent)
     : RulesWindow(rules, QString::fromUtf8(AacDialog::kCaption), parent) {
@@ -163,7 +159,6 @@ void AacSettingsWindow::readControls() {
     v.disableTns = checked(this, D::kDisableTns);
 }
 
-
 AmrSettingsWindow::AmrSettingsWindow(AmrDialog& rules, QWidget* parent)
     : RulesWindow(rules, QString::fromUtf8(AmrDialog::kCaption), parent) {
     addList(AmrDialog::kBitRate, QStringLiteral("Encoding Bitrate (kbps):"), entryTexts(AmrDialog::kBitRates));
@@ -178,7 +173,6 @@ void AmrSettingsWindow::readControls() {
     const int index = list(this, AmrDialog::kBitRate)->currentIndex();
     if (index >= 0) rules_.values.modeRateSelection = index;
 }
-
 
 MpcSettingsWindow::MpcSettingsWindow(MpcDialog& rules, QWidget* parent)
     : RulesWindow(rules, QStringLiteral("Musepack Encoder Settings"), parent) {

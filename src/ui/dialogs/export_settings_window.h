@@ -64,7 +64,8 @@ private:
 template <typename Rules>
 class RulesWindow : public ExportSettingsWindow {
 public:
-    RulesWindow(Rules& rules, const QString& title, QWidget* parent) : ExportSettingsWindow(title, parent), rules_(rules) {}
+    RulesWindow(Rules& rules, const QString& title, QWidget* parent)
+        : ExportSettingsWindow(title, parent), rules_(rules) {}
 
 protected:
     bool controlEnabled(int id) const override {

@@ -59,7 +59,8 @@ FadePointDialog::FadePointDialog(const Clip& clip, FadePoint& point, QWidget* pa
     pan_->setValue(volumePanFromLevels(point.levelLeft, point.levelRight).pan);
     connect(volume_, &LDBEdit::changed, this, [this] { volumeChanged_ = true; });
     connect(pan_, &QSlider::valueChanged, this, [this] { panChanged_ = true; });
-    addTooltips(this, {{kNameId, QStringLiteral("Name")}, {kVolumeId, QStringLiteral("Volume")},
+    addTooltips(this, {{kNameId, QStringLiteral("Name")},
+                       {kVolumeId, QStringLiteral("Volume")},
                        {kPanId, QStringLiteral("Stereo Pan")}});
     resize(260, 3 * lineHeight(this) + 39 + lineHeight(this) + 10 + 8);
 }

@@ -118,7 +118,8 @@ PlaylistSettingsWindow::PlaylistSettingsWindow(PlaylistDialog& rules, ExportDial
 }
 
 void PlaylistSettingsWindow::showValues() {
-    static_cast<QLineEdit*>(findControl(this, PlaylistDialog::kRootUrl))->setText(QString::fromStdString(rules_.rootUrl));
+    static_cast<QLineEdit*>(findControl(this, PlaylistDialog::kRootUrl))
+        ->setText(QString::fromStdString(rules_.rootUrl));
 }
 
 void PlaylistSettingsWindow::readControls() {
@@ -156,7 +157,8 @@ void WavFormatWindow::fillAttributes(uint16_t tag) {
     formats_ = known == formatsOfTag_.end() ? std::vector<WaveFormat>() : known->second;
     QComboBox* attributes = list(this, kAttributeList);
     attributes->clear();
-    for (const WaveFormat& format : formats_) attributes->addItem(QString::fromStdString(wavFormatAttributes(format.format)));
+    for (const WaveFormat& format : formats_)
+        attributes->addItem(QString::fromStdString(wavFormatAttributes(format.format)));
 }
 
 // The choice's own record is offered even when the list would not hold it; a choice without a rate or

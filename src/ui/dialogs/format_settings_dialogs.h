@@ -69,7 +69,7 @@ private:
     void fillAttributes(uint16_t tag);
 
     std::map<uint16_t, std::vector<WaveFormat>> formatsOfTag_;  // the codings offered
-    std::vector<WaveFormat> formats_;  // the entries of the attribute list
+    std::vector<WaveFormat> formats_;                           // the entries of the attribute list
 };
 
 }  // namespace sondel::ui

@@ -145,8 +145,8 @@ void LoadCdDialog::loadTracks() {
     disc_.useFreeDb = useFreeDb_->isChecked() ? 1 : 0;
     runStep(QStringLiteral("Loading Track(s)"), [this](Progress& p) { return loadStep(disc_, p, prompts_); });
     listTracks();
-    if (disc_.useFreeDb && disc_.trackCount > 0 && QString::fromStdString(disc_.tracks[0].name).compare(
-                                                       QStringLiteral("Track 01"), Qt::CaseInsensitive) == 0)
+    if (disc_.useFreeDb && disc_.trackCount > 0 &&
+        QString::fromStdString(disc_.tracks[0].name).compare(QStringLiteral("Track 01"), Qt::CaseInsensitive) == 0)
         prompts_.message(kFreeDbFailed, kProductName, PromptIcon::Error);
 }
 
@@ -171,7 +171,8 @@ int LoadCdDialog::runStep(const QString& title, const std::function<int(Progress
     busy_ = false;
     if (noticeWaiting_) {
         noticeWaiting_ = false;
-        QMetaObject::invokeMethod(this, [this] { mediumChanged(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { mediumChanged(); }, Qt::QueuedConnection);
     }
     return result;
 }
@@ -206,7 +207,8 @@ bool LoadCdDialog::onOk() {
 }
 
 void LoadCdDialog::end(int result) {
-    if (!closeAtOnce_) SettingsStore::setSharedInt(settings::kSection, kDrive, std::max(0, driveCombo_->currentIndex()));
+    if (!closeAtOnce_)
+        SettingsStore::setSharedInt(settings::kSection, kDrive, std::max(0, driveCombo_->currentIndex()));
     DialogWindow::end(result);
 }
 

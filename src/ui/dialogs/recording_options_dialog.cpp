@@ -43,7 +43,8 @@ RecordingOptionsDialog::RecordingOptionsDialog(const RecordInput& input, QWidget
     grid->addWidget(line_, 1, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     setControlId(buttons->button(QDialogButtonBox::Ok), kIdOk);
     setControlId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
     setControlId(buttons->button(QDialogButtonBox::Help), kIdHelp);

@@ -73,8 +73,10 @@ void DockWindow::openDockMenu(QPoint globalPos) {
     QAction* hideItem = menu->addAction(QStringLiteral("Hide"));
     hideItem->setObjectName(QStringLiteral("id%1").arg(kDockMenuHide));
     // Queued: docking or floating re-parents this window, which must not happen inside its own menu.
-    connect(floatingItem, &QAction::triggered, this, [this] { setFloating(!floating_); }, Qt::QueuedConnection);
-    connect(hideItem, &QAction::triggered, this, [this] { setShown(false); }, Qt::QueuedConnection);
+    connect(
+        floatingItem, &QAction::triggered, this, [this] { setFloating(!floating_); }, Qt::QueuedConnection);
+    connect(
+        hideItem, &QAction::triggered, this, [this] { setShown(false); }, Qt::QueuedConnection);
     menu->popup(globalPos);
 }
 

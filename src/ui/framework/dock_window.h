@@ -16,8 +16,7 @@ class DockWindow : public QWidget {
     Q_OBJECT
 public:
     // dockArea is the owner's widget that holds the docked window; it is shown only while it does.
-    DockWindow(QWidget* owner, QWidget* dockArea, const QString& section, bool floatableDefault,
-               bool visibleDefault);
+    DockWindow(QWidget* owner, QWidget* dockArea, const QString& section, bool floatableDefault, bool visibleDefault);
     // Stores the floating rectangle when the window goes while floating.
     ~DockWindow() override;
 

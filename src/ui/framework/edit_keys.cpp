@@ -11,27 +11,46 @@ namespace {
 
 // The standard keys a line edit acts on; what each is bound to depends on the platform.
 constexpr std::array kEditKeys{
-    QKeySequence::SelectAll,          QKeySequence::Deselect,          QKeySequence::Undo,
-    QKeySequence::Redo,               QKeySequence::Cut,               QKeySequence::Copy,
-    QKeySequence::Paste,              QKeySequence::Delete,            QKeySequence::Backspace,
-    QKeySequence::DeleteStartOfWord,  QKeySequence::DeleteEndOfWord,   QKeySequence::DeleteEndOfLine,
-    QKeySequence::DeleteCompleteLine, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-    QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,  QKeySequence::MoveToNextChar,
-    QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,    QKeySequence::MoveToPreviousWord,
-    QKeySequence::SelectStartOfLine,  QKeySequence::SelectEndOfLine,   QKeySequence::SelectStartOfBlock,
-    QKeySequence::SelectEndOfBlock,   QKeySequence::SelectNextChar,    QKeySequence::SelectPreviousChar,
-    QKeySequence::SelectNextWord,     QKeySequence::SelectPreviousWord,
+    QKeySequence::SelectAll,
+    QKeySequence::Deselect,
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::Cut,
+    QKeySequence::Copy,
+    QKeySequence::Paste,
+    QKeySequence::Delete,
+    QKeySequence::Backspace,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
+    QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToEndOfLine,
+    QKeySequence::MoveToStartOfBlock,
+    QKeySequence::MoveToEndOfBlock,
+    QKeySequence::MoveToNextChar,
+    QKeySequence::MoveToPreviousChar,
+    QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord,
+    QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectStartOfBlock,
+    QKeySequence::SelectEndOfBlock,
+    QKeySequence::SelectNextChar,
+    QKeySequence::SelectPreviousChar,
+    QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord,
 };
 
 bool isCaretOrDeleteKey(int key) {
     switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace: return true;
-    default: return false;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace: return true;
+        default: return false;
     }
 }
 

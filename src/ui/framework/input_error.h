@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-
 namespace sondel::ui {
 
 // The balloon: under the centre of a control, gone on the next key, click, move or resize, or after

@@ -62,7 +62,9 @@ bool ProgressDialog::pumpMessages() {
     return cancelled_;
 }
 
-bool ProgressDialog::waitPumping(int ms) { return waitForHandle([] { return false; }, ms) == kWaitCancelled; }
+bool ProgressDialog::waitPumping(int ms) {
+    return waitForHandle([] { return false; }, ms) == kWaitCancelled;
+}
 
 int ProgressDialog::waitForHandle(const std::function<bool()>& ready, int ms) {
     if (cancelled_) return kWaitCancelled;

@@ -59,9 +59,9 @@ const ButtonFace* faceOf(int id) {
 }
 
 constexpr int kButtonSize = 28;
-constexpr int kMargin = 4;      // around the strip
-constexpr int kBlockGap = 12;   // between the blocks of a band
-constexpr int kBandGap = 4;     // between the bands
+constexpr int kMargin = 4;     // around the strip
+constexpr int kBlockGap = 12;  // between the blocks of a band
+constexpr int kBandGap = 4;    // between the bands
 constexpr int kBands = 2;
 constexpr int kButtonRowGap = 2;
 constexpr int kTimelineRoom = 120;  // the least height of timeline and scroll bar beside a second band
@@ -73,7 +73,9 @@ ControlPanel::ControlPanel(QWidget* parent) : QWidget(parent) {
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kButtonRowGap);
-    rows->addWidget(makeButtonRow({114, 115, control::kPlayButton, control::kScrubButton, control::kStopButton, 116, 117, 118}), 0, Qt::AlignLeft);
+    rows->addWidget(
+        makeButtonRow({114, 115, control::kPlayButton, control::kScrubButton, control::kStopButton, 116, 117, 118}), 0,
+        Qt::AlignLeft);
     rows->addWidget(makeButtonRow({119, 120, 121, 122, 125, 126, 127, 128, 140, 141, 142, 143}), 0, Qt::AlignLeft);
     blocks_ = {buttons, makeDisplays(), makeLevels()};
     setFixedHeight(placedHeight(blockPlaces(sizeHint().width(), 1)));

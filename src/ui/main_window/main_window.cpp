@@ -17,10 +17,10 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "commands/command_ids.h"
 #include "commands/menu_tables.h"
@@ -29,8 +29,8 @@
 #include "ui/controls/icon_button.h"
 #include "ui/controls/ldb_display.h"
 #include "ui/controls/ldb_edit.h"
-#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/load_cd_dialog.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/recording_options_dialog.h"
 #include "ui/dialogs/text_edit_dialog.h"
 #include "ui/framework/accessible_names.h"
@@ -88,8 +88,12 @@ MainWindow::MainWindow()
     : history_(project_),
       prompts_(this),
       exportDialogs_(this),
-      queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.drain(); }, Qt::QueuedConnection); },
-             [] { return QApplication::activeModalWidget() != nullptr; }) {
+      queue_(
+          [this] {
+              QMetaObject::invokeMethod(
+                  this, [this] { queue_.drain(); }, Qt::QueuedConnection);
+          },
+          [] { return QApplication::activeModalWidget() != nullptr; }) {
     setObjectName(QStringLiteral("SondelMainWindow"));
     setWindowTitle(kProductName);
     setWindowIcon(resourceIcon(QStringLiteral("icons/1")));
@@ -98,8 +102,8 @@ MainWindow::MainWindow()
     setMouseTracking(true);
     setCentralWidget(buildCentralArea());
     commands_ = std::make_unique<MainCommands>(project_, history_, *timeline_, *this, prompts_);
-    transport_ = std::make_unique<TransportCommands>(project_, commands_->changes(), *timeline_, prompts_, notifier_,
-                                                     *this);
+    transport_ =
+        std::make_unique<TransportCommands>(project_, commands_->changes(), *timeline_, prompts_, notifier_, *this);
     commands_->attachTransport(transport_.get());
     buildMenus();
     buildToolBar();
@@ -388,10 +392,10 @@ void MainWindow::showDisplays(const WindowDisplays& displays) {
     trackCountPart_->setText(QString::fromStdString(displays.trackCount));
     clipCountPart_->setText(QString::fromStdString(displays.clipCount));
     const std::pair<int, const std::string&> texts[] = {{control::kPositionDisplay, displays.position},
-                                                         {control::kSelectionStartDisplay, displays.selectionStart},
-                                                         {control::kSelectionEndDisplay, displays.selectionEnd},
-                                                         {control::kSelectionLengthDisplay, displays.selectionLength},
-                                                         {control::kFileLengthDisplay, displays.fileLength}};
+                                                        {control::kSelectionStartDisplay, displays.selectionStart},
+                                                        {control::kSelectionEndDisplay, displays.selectionEnd},
+                                                        {control::kSelectionLengthDisplay, displays.selectionLength},
+                                                        {control::kFileLengthDisplay, displays.fileLength}};
     for (const auto& [id, text] : texts) panel_->display(id)->setText(QString::fromStdString(text));
     clipManager_->refill();
     const ScrollBarState time = timeline_->horizontalBar();
@@ -438,7 +442,8 @@ void MainWindow::refreshPosition() { commands_->refresh(); }
 RecorderListener* MainWindow::recorderListener(int track) {
     if (track < 0) return nullptr;
     while (recordingViews_.size() <= static_cast<size_t>(track))
-        recordingViews_.push_back(std::make_unique<TrackRecordingView>(*timeline_, static_cast<int>(recordingViews_.size())));
+        recordingViews_.push_back(
+            std::make_unique<TrackRecordingView>(*timeline_, static_cast<int>(recordingViews_.size())));
     return recordingViews_[static_cast<size_t>(track)].get();
 }
 

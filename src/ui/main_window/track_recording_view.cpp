@@ -7,7 +7,8 @@ namespace sondel::ui {
 
 std::vector<std::uint8_t> levelBytes(const Levels& levels) {
     std::vector<std::uint8_t> bytes{levels.count};
-    for (int c = 0; c < levels.count; ++c) bytes.push_back(static_cast<std::uint8_t>(levels.db[static_cast<size_t>(c)]));
+    for (int c = 0; c < levels.count; ++c)
+        bytes.push_back(static_cast<std::uint8_t>(levels.db[static_cast<size_t>(c)]));
     return bytes;
 }
 

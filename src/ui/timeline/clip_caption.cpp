@@ -57,8 +57,9 @@ void ClipCaption::paint(const CaptionLook& look, QFont font) {
     font.setWeight(QFont::ExtraBold);
     painter.setFont(font);
     painter.setPen(look.selected ? QColor(Qt::white) : kInactiveCaptionText);
-    painter.drawText(QRect(look.left + kClipNameLeft, 2, look.right - 8 - kClipNameLeft - look.left, kClipCaptionHeight - 2),
-                     Qt::TextWordWrap, QString::fromStdString(look.name));
+    painter.drawText(
+        QRect(look.left + kClipNameLeft, 2, look.right - 8 - kClipNameLeft - look.left, kClipCaptionHeight - 2),
+        Qt::TextWordWrap, QString::fromStdString(look.name));
 }
 
 }  // namespace sondel::ui

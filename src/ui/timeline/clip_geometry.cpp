@@ -15,9 +15,7 @@ constexpr int kReloadFromBottom = 18;
 
 }  // namespace
 
-WaveArea waveAreaOf(int clientHeight) {
-    return {kClipCaptionHeight, clientHeight - kClipCaptionHeight - kBottomFrame};
-}
+WaveArea waveAreaOf(int clientHeight) { return {kClipCaptionHeight, clientHeight - kClipCaptionHeight - kBottomFrame}; }
 
 int waveCentre(int clientHeight) { return kClipCaptionHeight + (clientHeight - kClipCaptionHeight - kBottomFrame) / 2; }
 

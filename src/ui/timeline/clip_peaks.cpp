@@ -50,7 +50,8 @@ ClipPeaks::ClipPeaks(const ClipAudio& audio)
     std::map<int32_t, int64_t> blocksNeeded;
     for (const AudioSegment& s : audio.segments)
         if (!s.isSilence() && s.frames > 0 && s.gain == kUnityGain)
-            blocksNeeded[s.storeId()] = std::max(blocksNeeded[s.storeId()], (int64_t{s.startFrame} + s.frames) / kPeakBlockFrames);
+            blocksNeeded[s.storeId()] =
+                std::max(blocksNeeded[s.storeId()], (int64_t{s.startFrame} + s.frames) / kPeakBlockFrames);
     std::map<int32_t, int> fileIndex;
     for (const auto& [id, blocks] : blocksNeeded) {
         fileIndex[id] = static_cast<int>(files_.size());
@@ -79,8 +80,8 @@ int64_t ClipPeaks::audioPeak(int64_t from, int64_t to) {
     int64_t peak = 0;
     while (from < to) {
         if (from < windowFrom_ || from >= windowTo_) {
-            const int frames = static_cast<int>(std::min<int64_t>({std::max<int64_t>(to - from, kReadAhead), kBlockFrames,
-                                                                    totalFrames_ - from}));
+            const int frames = static_cast<int>(
+                std::min<int64_t>({std::max<int64_t>(to - from, kReadAhead), kBlockFrames, totalFrames_ - from}));
             readAt(from, window_.data(), frames);
             windowFrom_ = from;
             windowTo_ = from + frames;
@@ -159,7 +160,8 @@ uint8_t ClipPeaks::settle(ColumnPeak& column) {
 
 uint8_t ClipPeaks::peakByteOver(int64_t from, int64_t to) {
     ColumnPeak column;
-    auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), from, [](int64_t f, const Piece& p) { return f < p.at; });
+    auto piece =
+        std::upper_bound(pieces_.begin(), pieces_.end(), from, [](int64_t f, const Piece& p) { return f < p.at; });
     if (piece != pieces_.begin()) --piece;
     for (; piece != pieces_.end() && piece->at < to && column.exact < 255; ++piece) {
         const int64_t a = std::max(from, piece->at), b = std::min(to, piece->at + piece->frames);
@@ -173,7 +175,8 @@ bool ClipPeaks::summarises(const ClipAudio& audio) const {
         return a.storeId() == b.storeId() && a.frames == b.frames && a.gain == b.gain && a.startFrame == b.startFrame;
     };
     return audio.sampleRate == audio_.sampleRate && audio.channels == audio_.channels &&
-           std::equal(audio.segments.begin(), audio.segments.end(), audio_.segments.begin(), audio_.segments.end(), same);
+           std::equal(audio.segments.begin(), audio.segments.end(), audio_.segments.begin(), audio_.segments.end(),
+                      same);
 }
 
 std::vector<uint8_t> ClipPeaks::columns(int32_t firstFrame, int64_t count, int64_t from, int64_t to) {

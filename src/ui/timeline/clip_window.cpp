@@ -146,15 +146,19 @@ int32_t ClipWindow::timeToX(int32_t ms) const {
     return clipTimeToX(clip_.start, clipLength(clip_), pixelWidth_, ms, hiddenLeft_);
 }
 
-int32_t ClipWindow::xToTime(int x) const { return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x, hiddenLeft_); }
+int32_t ClipWindow::xToTime(int x) const {
+    return clipXToTime(clip_.start, clipLength(clip_), pixelWidth_, x, hiddenLeft_);
+}
 
 EnvelopeFrame ClipWindow::envelopeFrame() const {
-    return {clip_.start, clipLength(clip_), pixelWidth_, shownX(wholeWidth()), height(), host_.panEnvelope(), hiddenLeft_};
+    return {clip_.start, clipLength(clip_),   pixelWidth_, shownX(wholeWidth()),
+            height(),    host_.panEnvelope(), hiddenLeft_};
 }
 
 void ClipWindow::repaintMarks(const TimeMarks& before, const TimeMarks& after) {
-    ui::repaintMarks(before, after, [this](int32_t ms) { return timeToX(ms); },
-                     [this](int32_t from, int32_t to) { repaintColumns(from, to); });
+    ui::repaintMarks(
+        before, after, [this](int32_t ms) { return timeToX(ms); },
+        [this](int32_t from, int32_t to) { repaintColumns(from, to); });
 }
 
 void ClipWindow::repaintColumns(int32_t from, int32_t to) {
@@ -177,7 +181,8 @@ void ClipWindow::refreshPeakCache(int first, int last) {
     if (peaks_ && !peaks_->summarises(clip_.audio)) dropPeaks();
     const int64_t columns = std::max<int64_t>(pixelWidth_, 1);
     const int cachedLast = peakCacheFirst_ + static_cast<int>(peakCache_.size()) - 1;
-    if (peakCacheColumns_ == columns && peakCacheHidden_ == hiddenLeft_ && peakCacheFirst_ <= first && last <= cachedLast)
+    if (peakCacheColumns_ == columns && peakCacheHidden_ == hiddenLeft_ && peakCacheFirst_ <= first &&
+        last <= cachedLast)
         return;
     if (!peaks_) peaks_.emplace(clip_.audio);
     const int64_t column = hiddenLeft_ - kClipBorder;  // the clip's column at x 0
@@ -239,7 +244,8 @@ void ClipWindow::paintWaveColumns(QPainter& painter, int first, int last, int sh
 // it in the clip's selection colours.
 void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
     const int top = kCaptionHeight, bottom = height() - 4;
-    const int firstColumn = std::max(shownX(kClipBorder), 0), lastColumn = std::min(shownX(wholeWidth() - 4), width() - 1);
+    const int firstColumn = std::max(shownX(kClipBorder), 0),
+              lastColumn = std::min(shownX(wholeWidth() - 4), width() - 1);
     const int first = std::max(rect.left(), firstColumn), last = std::min(rect.right(), lastColumn);
     if (first > last || bottom < top) return;
     refreshPeakCache(firstColumn, lastColumn);
@@ -248,8 +254,8 @@ void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
     if (waveCache_.size() != size || waveCacheMuted_ != mutedTrack_ || waveCacheStale_) {
         waveCache_ = QPixmap(size);
         QPainter cache(&waveCache_);
-        paintWaveColumns(cache, peakCacheFirst_, cachedLast, peakCacheFirst_, mutedTrack_ ? kMutedBackground : kBackground,
-                         mutedTrack_ ? kMutedWave : kWave);
+        paintWaveColumns(cache, peakCacheFirst_, cachedLast, peakCacheFirst_,
+                         mutedTrack_ ? kMutedBackground : kBackground, mutedTrack_ ? kMutedWave : kWave);
         waveCacheMuted_ = mutedTrack_;
         waveCacheStale_ = false;
     }
@@ -259,7 +265,8 @@ void ClipWindow::paintWave(QPainter& painter, const QRect& rect) {
     if (mutedTrack_ || selTo <= selFrom) return;
     const int selFirst = std::max(first, selFrom), selLast = std::min(last, selTo);
     if (selFirst <= selLast)
-        paintWaveColumns(painter, selFirst, selLast, 0, clipColor(clip_, "Selected Background"), clipColor(clip_, "Selected Wave"));
+        paintWaveColumns(painter, selFirst, selLast, 0, clipColor(clip_, "Selected Background"),
+                         clipColor(clip_, "Selected Wave"));
 }
 
 void ClipWindow::paintEnvelope(QPainter& painter) {
@@ -354,39 +361,33 @@ void ClipWindow::leftDown(int x, int y) {
     }
     updateHover(x, y);
     switch (hover_) {
-    case Hover::Caption:
-        gesture_ = Gesture::Move;
-        return;
-    case Hover::Edge:
-        gesture_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left ? Gesture::TrimLeft : Gesture::TrimRight;
-        trimX_ = x;
-        return;
-    case Hover::Point:
-        host_.selectClipWindow(this, true);
-        gesture_ = Gesture::DragPoint;
-        return;
-    case Hover::None:
-        return beginSelection(x, y);
+        case Hover::Caption: gesture_ = Gesture::Move; return;
+        case Hover::Edge:
+            gesture_ = edgeAt(x + hiddenLeft_, wholeWidth()) == ClipEdge::Left ? Gesture::TrimLeft : Gesture::TrimRight;
+            trimX_ = x;
+            return;
+        case Hover::Point:
+            host_.selectClipWindow(this, true);
+            gesture_ = Gesture::DragPoint;
+            return;
+        case Hover::None: return beginSelection(x, y);
     }
 }
 
 void ClipWindow::mouseMove(int x, int y) {
     switch (gesture_) {
-    case Gesture::DragPoint:
-        return dragPoint(x, y);
-    case Gesture::Move:
-        // The caption dragged with the left button alone hands the move to the timeline.
-        if (buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier && 1 <= y && y < kCaptionHeight - 1)
-            return dragCaption(x);
-        return updateHover(x, y);
-    case Gesture::TrimLeft:
-    case Gesture::TrimRight:
-        return moveTrimLine(x);
-    case Gesture::Select:
-        if (y > kCaptionHeight) extendSelection(x);
-        return;
-    case Gesture::None:
-        return updateHover(x, y);
+        case Gesture::DragPoint: return dragPoint(x, y);
+        case Gesture::Move:
+            // The caption dragged with the left button alone hands the move to the timeline.
+            if (buttons_ == Qt::LeftButton && modifiers_ == Qt::NoModifier && 1 <= y && y < kCaptionHeight - 1)
+                return dragCaption(x);
+            return updateHover(x, y);
+        case Gesture::TrimLeft:
+        case Gesture::TrimRight: return moveTrimLine(x);
+        case Gesture::Select:
+            if (y > kCaptionHeight) extendSelection(x);
+            return;
+        case Gesture::None: return updateHover(x, y);
     }
 }
 
@@ -395,16 +396,12 @@ void ClipWindow::leftUp(int x, int) {
     gesture_ = Gesture::None;
     grabRatio_ = 0;
     switch (ended) {
-    case Gesture::DragPoint:
-        return endPointDrag();
-    case Gesture::TrimLeft:
-    case Gesture::TrimRight:
-        return finishTrim(ended == Gesture::TrimLeft ? ClipEdge::Left : ClipEdge::Right, x);
-    case Gesture::Select:
-        return endSelection(x);
-    case Gesture::Move:
-    case Gesture::None:
-        return;
+        case Gesture::DragPoint: return endPointDrag();
+        case Gesture::TrimLeft:
+        case Gesture::TrimRight: return finishTrim(ended == Gesture::TrimLeft ? ClipEdge::Left : ClipEdge::Right, x);
+        case Gesture::Select: return endSelection(x);
+        case Gesture::Move:
+        case Gesture::None: return;
     }
 }
 
@@ -513,7 +510,8 @@ bool ClipWindow::addPointAtContextPoint() {
 }
 
 bool ClipWindow::deleteHoveredPoint() {
-    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size()))
+        return false;
     clip_.fadePoints.erase(clip_.fadePoints.begin() + hoverPointIndex_);
     sortFadePoints(clip_.fadePoints);
     clearPointHover();
@@ -522,7 +520,8 @@ bool ClipWindow::deleteHoveredPoint() {
 }
 
 bool ClipWindow::editHoveredPoint() {
-    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size())) return false;
+    if (hover_ != Hover::Point || hoverPointIndex_ < 0 || hoverPointIndex_ >= static_cast<int>(clip_.fadePoints.size()))
+        return false;
     FadePoint& point = clip_.fadePoints[static_cast<size_t>(hoverPointIndex_)];
     const FadePoint before = point;
     // The tooltip holds the value before the edit: it goes, and the next hover shows the point anew.

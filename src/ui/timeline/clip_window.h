@@ -156,7 +156,7 @@ private:
     int32_t anchor_ = 0;
     int trimX_ = 0;
     int hoverPointIndex_ = -1;
-    QPoint contextPoint_;  // screen position of the last right click
+    QPoint contextPoint_;     // screen position of the last right click
     bool lockShown_ = false;  // the lock message was shown for this press
     Qt::MouseButtons buttons_;
     Qt::KeyboardModifiers modifiers_;

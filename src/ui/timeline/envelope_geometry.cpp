@@ -10,7 +10,7 @@ namespace sondel::ui {
 
 namespace {
 
-constexpr double kUnity = 16777216.0;     // 2^24: gain 1 in Q24
+constexpr double kUnity = 16777216.0;      // 2^24: gain 1 in Q24
 constexpr double kHalfScale = 33554432.0;  // 2^25
 constexpr int kHitReach = 5;
 constexpr int kLineReach = 5;
@@ -20,7 +20,9 @@ constexpr int kLaterPointMargin = 6;
 int truncated(double v) { return static_cast<int>(v); }
 
 // The x and y a point is clamped to inside the wave area of the client.
-int clampX(const EnvelopeFrame& f, int x) { return std::max(f.shownX(kClipBorder), std::min(x, f.width - kBoundsMargin)); }
+int clampX(const EnvelopeFrame& f, int x) {
+    return std::max(f.shownX(kClipBorder), std::min(x, f.width - kBoundsMargin));
+}
 int clampY(const EnvelopeFrame& f, int y) { return std::max(kClipCaptionHeight, std::min(y, f.height - 3)); }
 
 // The point's value in the view set from y: its level, or its pan at the point's own volume.
@@ -52,15 +54,20 @@ int yToVolume(int y, const WaveArea& a) {
 
 int panToY(int pan, const WaveArea& a) { return a.top + truncated(a.height * pan * 0.01); }
 
-int yToPan(int y, const WaveArea& a) { return a.height > 0 ? truncated(static_cast<double>(y - a.top) / a.height * 100) : 0; }
+int yToPan(int y, const WaveArea& a) {
+    return a.height > 0 ? truncated(static_cast<double>(y - a.top) / a.height * 100) : 0;
+}
 
 int EnvelopeFrame::shownX(int64_t x) const { return ui::shownX(x, hiddenLeft); }
 
 int EnvelopeFrame::xOf(int32_t pointTime) const {
-    return clipTimeToX(clipStart, clipLength, pixelWidth, static_cast<int32_t>(int64_t{clipStart} + pointTime), hiddenLeft);
+    return clipTimeToX(clipStart, clipLength, pixelWidth, static_cast<int32_t>(int64_t{clipStart} + pointTime),
+                       hiddenLeft);
 }
 
-int32_t EnvelopeFrame::timeAt(int x) const { return clipXToTime(clipStart, clipLength, pixelWidth, x, hiddenLeft) - clipStart; }
+int32_t EnvelopeFrame::timeAt(int x) const {
+    return clipXToTime(clipStart, clipLength, pixelWidth, x, hiddenLeft) - clipStart;
+}
 
 int pointValue(const EnvelopeFrame& f, const FadePoint& p) {
     return f.panView ? volumePanFromLevels(p.levelLeft, p.levelRight).pan : std::max(p.levelLeft, p.levelRight);
@@ -96,7 +103,8 @@ bool onEnvelopeLine(const EnvelopeFrame& f, const std::vector<FadePoint>& points
     int expected = prevY;
     if (next != vertices.end()) {
         const int nextX = next->x - kBoundsMargin;
-        if (nextX > prevX) expected = prevY - truncated(static_cast<double>(prevY - next->y) * (x - prevX) / (nextX - prevX));
+        if (nextX > prevX)
+            expected = prevY - truncated(static_cast<double>(prevY - next->y) * (x - prevX) / (nextX - prevX));
     }
     return std::abs(y - expected) < kLineReach;
 }

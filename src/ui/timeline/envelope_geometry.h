@@ -23,7 +23,7 @@ struct EnvelopeFrame {
     int32_t clipStart = 0;
     int32_t clipLength = 0;
     int64_t pixelWidth = 0;
-    int width = 0;   // client size of the clip window; the x of its right end when it is cut
+    int width = 0;  // client size of the clip window; the x of its right end when it is cut
     int height = 0;
     bool panView = false;
     int64_t hiddenLeft = 0;  // the pixels of a cut window left of its x 0

@@ -58,8 +58,9 @@ MixWindow::~MixWindow() {
 void MixWindow::setMarks(const TimeMarks& marks) {
     const TimeMarks before = marks_;
     marks_ = marks;
-    repaintMarks(before, marks_, [this](int32_t ms) { return timeToX(ms); },
-                 [this](int32_t from, int32_t to) { repaintColumns(from, to); });
+    repaintMarks(
+        before, marks_, [this](int32_t ms) { return timeToX(ms); },
+        [this](int32_t from, int32_t to) { repaintColumns(from, to); });
     for (ClipWindow* w : clipWindows_) w->repaintMarks(before, marks_);
 }
 
@@ -111,13 +112,13 @@ void MixWindow::selectRowAt(int y) {
     if (row < trackCount()) selectTrack(row);
 }
 
-void MixWindow::repaintRow(int row) {
-    update(QRect(0, rowTop(geometry_, row), width(), geometry_.trackHeight + 2));
-}
+void MixWindow::repaintRow(int row) { update(QRect(0, rowTop(geometry_, row), width(), geometry_.trackHeight + 2)); }
 
 Clip* MixWindow::selectedClip() const { return selectedClip_ ? &selectedClip_->clip() : nullptr; }
 
-void MixWindow::selectClip(Clip* clip, bool notify) { selectClipWindow(clip ? findClipWindow(*clip) : nullptr, notify); }
+void MixWindow::selectClip(Clip* clip, bool notify) {
+    selectClipWindow(clip ? findClipWindow(*clip) : nullptr, notify);
+}
 
 void MixWindow::selectClipWindow(ClipWindow* window, bool notify) {
     if (selectedClip_ && selectedClip_ != window) selectedClip_->setSelected(false);
@@ -240,7 +241,9 @@ void MixWindow::stackBelowHeaders(ClipWindow& window) {
         window.stackUnder(trackHeaders_.front());
 }
 
-void MixWindow::ProjectView::clipInserted(Clip& clip, bool trackMuted) { mix_.addClipWindow(clip).setMutedTrack(trackMuted); }
+void MixWindow::ProjectView::clipInserted(Clip& clip, bool trackMuted) {
+    mix_.addClipWindow(clip).setMutedTrack(trackMuted);
+}
 
 void MixWindow::removeClipWindow(const Clip& clip) {
     ClipWindow* window = findClipWindow(clip);
@@ -252,7 +255,8 @@ void MixWindow::removeClipWindow(const Clip& clip) {
 }
 
 ClipWindow* MixWindow::findClipWindow(const Clip& clip) const {
-    const auto it = std::find_if(clipWindows_.begin(), clipWindows_.end(), [&](ClipWindow* w) { return &w->clip() == &clip; });
+    const auto it =
+        std::find_if(clipWindows_.begin(), clipWindows_.end(), [&](ClipWindow* w) { return &w->clip() == &clip; });
     return it != clipWindows_.end() ? *it : nullptr;
 }
 

@@ -66,7 +66,8 @@ int rowOfDraggedClip(const TimelineGeometry& g, int y) {
 }
 
 int fittedTrackHeight(int height, int trackCount, int lineHeight) {
-    const int fitted = trackCount > 0 ? truncated(static_cast<double>(height - 2 * trackCount + 2) / trackCount) : height;
+    const int fitted =
+        trackCount > 0 ? truncated(static_cast<double>(height - 2 * trackCount + 2) / trackCount) : height;
     return std::max(fitted, 8 * lineHeight + 58);
 }
 
@@ -79,8 +80,8 @@ Placement headerPlacement(const TimelineGeometry& g, int row) {
 }
 
 ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int track) {
-    const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startMs) + lengthMs,
-                                                               std::numeric_limits<int32_t>::max()));
+    const int32_t end = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(startMs) + lengthMs, std::numeric_limits<int32_t>::max()));
     const int64_t startX = static_cast<int64_t>(pixelsFromViewStart(g, startMs));
     const int64_t pixelWidth = static_cast<int64_t>(pixelsFromViewStart(g, end)) - startX;
     const int64_t left = startX + kHeaderWidth - kClipBorder, right = left + pixelWidth + 2 * kClipBorder;
@@ -91,7 +92,9 @@ ClipPlacement clipPlacement(const TimelineGeometry& g, int32_t startMs, int32_t 
     const int64_t shownLeft = std::max<int64_t>(left, -kShownMargin);
     const int64_t shownRight = std::min<int64_t>(right, static_cast<int64_t>(g.width) + kShownMargin);
     if (shownLeft < shownRight)
-        return {pixelWidth, shownLeft - left, {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
+        return {pixelWidth,
+                shownLeft - left,
+                {static_cast<int>(shownLeft), top, static_cast<int>(shownRight - shownLeft), g.trackHeight}};
     // Wholly outside the timeline: where it lies, no wider than the timeline.
     return {pixelWidth, 0, {farX, top, static_cast<int>(band), g.trackHeight}};
 }
@@ -216,7 +219,8 @@ void moveClip(Clip& clip, int32_t start, int track) {
 
 DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs, int clipWidth, int track) {
     DropResult result;
-    if (timeToX(g, startMs) + clipWidth - kClipBorder > g.width) result.mixLength = static_cast<int32_t>(
+    if (timeToX(g, startMs) + clipWidth - kClipBorder > g.width)
+        result.mixLength = static_cast<int32_t>(
             std::min<int64_t>(int64_t{startMs} + lengthMs + kDropMargin, std::numeric_limits<int32_t>::max()));
     result.addTrack = track >= g.trackCount;
     return result;
@@ -224,11 +228,13 @@ DropResult dropClip(const TimelineGeometry& g, int32_t startMs, int32_t lengthMs
 
 int32_t clipTimeToX(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int32_t ms, int64_t hiddenLeft) {
     const double fraction = static_cast<double>(static_cast<int64_t>(ms) - clipStart) / std::max(clipLength, 1);
-    return truncated(std::trunc(fraction * static_cast<double>(pixelWidth)) - static_cast<double>(hiddenLeft)) + kClipBorder;
+    return truncated(std::trunc(fraction * static_cast<double>(pixelWidth)) - static_cast<double>(hiddenLeft)) +
+           kClipBorder;
 }
 
 int32_t clipXToTime(int32_t clipStart, int32_t clipLength, int64_t pixelWidth, int x, int64_t hiddenLeft) {
-    const double fraction = static_cast<double>(x + hiddenLeft - kClipBorder) / static_cast<double>(std::max<int64_t>(pixelWidth, 1));
+    const double fraction =
+        static_cast<double>(x + hiddenLeft - kClipBorder) / static_cast<double>(std::max<int64_t>(pixelWidth, 1));
     return truncated(fraction * clipLength) + clipStart;
 }
 

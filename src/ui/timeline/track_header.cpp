@@ -142,8 +142,8 @@ void TrackHeader::nameControls() {
     const QString track = QString::fromStdString(track_.name);
     setAccessibleName(track);
     name_->setAccessibleName(trackControlName(track, name_->toolTip()));
-    for (auto [control, caption] : {std::pair<QWidget*, QLabel*>{volume_, volumeLabel_}, {pan_, panLabel_},
-                                    {recordLevel_, recordLevelLabel_}})
+    for (auto [control, caption] :
+         {std::pair<QWidget*, QLabel*>{volume_, volumeLabel_}, {pan_, panLabel_}, {recordLevel_, recordLevelLabel_}})
         control->setAccessibleName(trackControlName(track, caption->text()));
     for (LDBEdit* level : {volume_, recordLevel_}) level->edit()->setAccessibleName(level->accessibleName());
     for (IconButton* button : {mute_, solo_, effects_, record_})
@@ -186,7 +186,8 @@ void TrackHeader::fitCaptions() {
     const auto widest = [&] {
         const QFontMetrics metrics(font);
         int most = 0;
-        for (IconButton* button : {mute_, solo_, effects_, record_}) most = std::max(most, metrics.horizontalAdvance(button->text()));
+        for (IconButton* button : {mute_, solo_, effects_, record_})
+            most = std::max(most, metrics.horizontalAdvance(button->text()));
         return most;
     };
     while (font.pixelSize() > kSmallestCaption && widest() > room) font.setPixelSize(font.pixelSize() - 1);
@@ -277,9 +278,7 @@ void TrackHeader::toggleRecordArm() {
     emit changed(Change::TrackRecordArm);
 }
 
-void TrackHeader::openEffects() {
-    effectsDialog_->openOn(track_.effects);
-}
+void TrackHeader::openEffects() { effectsDialog_->openOn(track_.effects); }
 
 // --- recording ---
 

@@ -25,10 +25,10 @@ std::array<ControlBox, 12> trackHeaderLayout(int width, int lineHeight, int four
 int switchIcon(int buttonId, bool on) {
     if (!on) return kOffIcon;
     switch (buttonId) {
-    case kMuteButtonId: return kMuteOnIcon;
-    case kSoloButtonId: return kSoloOnIcon;
-    case kRecordButtonId: return kRecordOnIcon;
-    default: return kOffIcon;
+        case kMuteButtonId: return kMuteOnIcon;
+        case kSoloButtonId: return kSoloOnIcon;
+        case kRecordButtonId: return kRecordOnIcon;
+        default: return kOffIcon;
     }
 }
 

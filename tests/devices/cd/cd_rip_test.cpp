@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "audio/sample_math.h"
+#include "commands/cd_clip.h"
 #include "devices/cd/cd_rip.h"
 #include "devices/cd/cd_toc.h"
-#include "commands/cd_clip.h"
 #include "devices/cd/cd_tracks.h"
-#include "project/clip_store.h"
-#include "devices/cd/disc_info.h"
 #include "devices/cd/disc_image.h"
+#include "devices/cd/disc_info.h"
 #include "platform/cd_platform.h"
+#include "project/clip_store.h"
 #include "recording_hosts.h"
 
 namespace sondel {

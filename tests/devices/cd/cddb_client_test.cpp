@@ -56,8 +56,8 @@ TEST(CddbThread, ExactMatchNamesTheTracks) {
     Lookup lookup(script);
     EXPECT_EQ(lookup.result, kJobDone);
     EXPECT_EQ(lookup.received, (std::vector<std::string>{"cddb hello undef localhost Sondel 1.03",
-                                                        "cddb query 0c025803 3 150 15150 30150 602",
-                                                        "cddb read rock 0c025803", "cddb quit"}));
+                                                         "cddb query 0c025803 3 150 15150 30150 602",
+                                                         "cddb read rock 0c025803", "cddb quit"}));
     const DiscInfo& disc = lookup.disc;
     EXPECT_EQ(disc.artist, "Some Artist");
     EXPECT_EQ(disc.title, "Some Album");
@@ -124,8 +124,8 @@ TEST(CddbThread, RefusedStepsEndTheLookupSilently) {
 }
 
 TEST(CddbThread, StallingAndEndlessServersHitTheTimeLimit) {
-    for (const auto mode : {test::CddbScript::Mode::Stall, test::CddbScript::Mode::EndlessLines,
-                            test::CddbScript::Mode::EndlessLine}) {
+    for (const auto mode :
+         {test::CddbScript::Mode::Stall, test::CddbScript::Mode::EndlessLines, test::CddbScript::Mode::EndlessLine}) {
         test::CddbScript script;
         script.mode = mode;
         script.query = "200 rock 0c025803 T\n";
@@ -193,9 +193,9 @@ TEST(CddbReply, RecordLines) {
         {"DTITLE=Just A Title", "Just A Title", "", 0},
         {"DTITLE=A/B", "A/B", "", 0},
         {"EXTD=YEAR: 2001", "", "", 2001},
-        {"EXTD=YEAR", "", "", 0},                       // no number 6 characters after
+        {"EXTD=YEAR", "", "", 0},  // no number 6 characters after
         {"EXTD=YEAR: 99999999999999999999", "", "", 2147483647},
-        {"DTITLE Some Album", "", "", 0},               // no "="
+        {"DTITLE Some Album", "", "", 0},  // no "="
     };
     for (const Case& c : cases) {
         DiscInfo disc;

@@ -53,7 +53,8 @@ private:
         if (peer < 0) return;
         if (script_.mode == CddbScript::Mode::Stall) {
             char byte;
-            while (::recv(peer, &byte, 1, 0) > 0) {}
+            while (::recv(peer, &byte, 1, 0) > 0) {
+            }
         } else {
             converse(peer);
         }
@@ -95,7 +96,8 @@ private:
         if (!sendAll(peer, head)) return false;
         std::string block;
         while (block.size() < 4096) block += repeated;
-        while (sendAll(peer, block)) {}
+        while (sendAll(peer, block)) {
+        }
         return false;
     }
 

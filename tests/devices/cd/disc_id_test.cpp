@@ -76,11 +76,11 @@ TEST(CdToc, ReplyRules) {
         bool ok;
         size_t addresses;
     } const cases[] = {
-        {2 + 8 * 3, 3, true, 3},    // two tracks and the lead-out
+        {2 + 8 * 3, 3, true, 3},      // two tracks and the lead-out
         {2 + 8 * 3 + 7, 3, true, 3},  // a partial descriptor counts for nothing
-        {10, 1, true, 1},           // no tracks: the lead-out alone
-        {9, 1, false, 0},           // fewer than 0 tracks
-        {2 + 8 * 40, 3, false, 0},  // more descriptors claimed than the reply holds
+        {10, 1, true, 1},             // no tracks: the lead-out alone
+        {9, 1, false, 0},             // fewer than 0 tracks
+        {2 + 8 * 40, 3, false, 0},    // more descriptors claimed than the reply holds
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> reply = tocReply(c.dataLength, c.descriptors);

@@ -28,16 +28,24 @@ inline bool makeDiscImage(const std::filesystem::path& folder, const std::vector
     std::string cue = "FILE \"disc.bin\" BINARY\r\n";
     for (size_t i = 0; i < tones.size(); ++i) {
         const std::string raw = (folder / ("track" + std::to_string(i) + ".raw")).string();
-        const CommandResult made = run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer",
-                                        "-L", "-t", "raw", raw, "synth", tones[i].first, "sine",
-                                        std::to_string(tones[i].second), "sine", std::to_string(tones[i].second * 3 / 2)});
+        const CommandResult made = run({"sox",   "-n",
+                                        "-r",    "44100",
+                                        "-c",    "2",
+                                        "-b",    "16",
+                                        "-e",    "signed-integer",
+                                        "-L",    "-t",
+                                        "raw",   raw,
+                                        "synth", tones[i].first,
+                                        "sine",  std::to_string(tones[i].second),
+                                        "sine",  std::to_string(tones[i].second * 3 / 2)});
         if (made.exitCode != 0) return false;
         std::vector<uint8_t> track = readBytes(raw);
         if (track.empty()) return false;
         track.resize((track.size() + 2351) / 2352 * 2352, 0);
         const uint32_t start = static_cast<uint32_t>(bin.size() / 2352);
         char index[64];
-        std::snprintf(index, sizeof index, "    INDEX 01 %02u:%02u:%02u\r\n", start / 75 / 60, start / 75 % 60, start % 75);
+        std::snprintf(index, sizeof index, "    INDEX 01 %02u:%02u:%02u\r\n", start / 75 / 60, start / 75 % 60,
+                      start % 75);
         char header[64];
         std::snprintf(header, sizeof header, "  TRACK %02zu AUDIO\r\n", i + 1);
         cue += header;

@@ -40,9 +40,9 @@ public:
     }
 
 private:
-    static constexpr std::array<int32_t, 49> kSteps{16,  17,  19,  21,  23,  25,  28,  31,  34,   37,   41,   45,   50,
-                                                    55,  60,  66,  73,  80,  88,  97,  107, 118,  130,  143,  157,  173,
-                                                    190, 209, 230, 253, 279, 307, 337, 371, 408,  449,  494,  544,  598,
+    static constexpr std::array<int32_t, 49> kSteps{16,  17,  19,  21,  23,  25,   28,   31,   34,   37,  41,  45,  50,
+                                                    55,  60,  66,  73,  80,  88,   97,   107,  118,  130, 143, 157, 173,
+                                                    190, 209, 230, 253, 279, 307,  337,  371,  408,  449, 494, 544, 598,
                                                     658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
     int32_t step() {
         index_ = std::clamp(index_, 0, 48);
@@ -169,14 +169,16 @@ TEST(DialogicFile, HostileStreamsStayWithinThePeakBound) {
 TEST(DialogicFile, WriterPairsCodesAndLeavesALoneLastSampleOut) {
     const std::vector<int32_t> signal = [] {
         std::vector<int32_t> s(2001);
-        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int32_t>(200000 * std::sin(i * 0.05) * std::sin(i * 0.003));
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<int32_t>(200000 * std::sin(i * 0.05) * std::sin(i * 0.003));
         return s;
     }();
     struct Row {
         std::vector<int> writes;  // frames per write call
         size_t bytes;
     };
-    const Row rows[] = {{{}, 0}, {{1}, 0}, {{2}, 1}, {{5}, 2}, {{3, 3}, 3}, {{1, 1, 1}, 1}, {{2001}, 1000}, {{999, 1002}, 1000}};
+    const Row rows[] = {{{}, 0},     {{1}, 0},       {{2}, 1},       {{5}, 2},
+                        {{3, 3}, 3}, {{1, 1, 1}, 1}, {{2001}, 1000}, {{999, 1002}, 1000}};
     const fs::path path = test::freshDir("dialogic-writer") / "w.vox";
     for (const Row& row : rows) {
         int total = 0;
@@ -224,7 +226,8 @@ protected:
         if (!test::makeSpeech(dir_)) GTEST_SKIP() << "espeak-ng or sox missing";
     }
     bool soxDecode(const fs::path& vox, const fs::path& raw) {
-        return test::run({"sox", "-t", "vox", "-r", "8000", vox.string(), "-t", "raw", "-e", "signed", "-b", "16", raw.string()})
+        return test::run({"sox", "-t", "vox", "-r", "8000", vox.string(), "-t", "raw", "-e", "signed", "-b", "16",
+                          raw.string()})
                    .exitCode == 0;
     }
     fs::path dir_;

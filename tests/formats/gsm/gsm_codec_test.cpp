@@ -29,9 +29,11 @@ protected:
     static void SetUpTestSuite() {
         dir_ = test::freshDir("gsm-codec");
         ready_ = test::makeSpeech(dir_) && test::haveProgram("toast") && test::haveProgram("untoast") &&
-                 toast(dir_ / "speech.raw", dir_ / "toast.gsm") && untoast(dir_ / "toast.gsm", dir_ / "toast.decoded.raw");
+                 toast(dir_ / "speech.raw", dir_ / "toast.gsm") &&
+                 untoast(dir_ / "toast.gsm", dir_ / "toast.decoded.raw");
         if (!ready_) return;
-        test::writeAll(*createGsmWriter((dir_ / "ours.gsm").string()), test::toInternal(readPcm16(dir_ / "speech.raw")));
+        test::writeAll(*createGsmWriter((dir_ / "ours.gsm").string()),
+                       test::toInternal(readPcm16(dir_ / "speech.raw")));
         ready_ = untoast(dir_ / "ours.gsm", dir_ / "ours.decoded.raw");
     }
     void SetUp() override {

@@ -27,9 +27,17 @@ struct Container {
     std::function<AudioSourcePtr(const std::string&)> open;
 };
 
-const Container kFrameFile{"gsm", 0, 33, 160, [](const std::string& p) { return createGsmWriter(p); },
+const Container kFrameFile{"gsm",
+                           0,
+                           33,
+                           160,
+                           [](const std::string& p) { return createGsmWriter(p); },
                            [](const std::string& p) { return openGsmFile(p); }};
-const Container kWav{"wav", kGsmWavHeaderBytes, 65, 320, [](const std::string& p) { return createGsmWavWriter(p, 8000); },
+const Container kWav{"wav",
+                     kGsmWavHeaderBytes,
+                     65,
+                     320,
+                     [](const std::string& p) { return createGsmWavWriter(p, 8000); },
                      [](const std::string& p) { return openGsmWavReader(p, 8000, kGsmWavHeaderBytes, -1); }};
 
 // A speech-like test signal without outside programs: two gliding tones with an envelope.
@@ -38,8 +46,8 @@ std::vector<int32_t> testSignal(int frames) {
     for (int i = 0; i < frames; ++i) {
         const double t = i / 8000.0;
         const double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 3 * t);
-        out[i] = static_cast<int32_t>(envelope * (90000 * std::sin(2 * M_PI * (200 + 300 * t) * t) +
-                                                  40000 * std::sin(2 * M_PI * 1300 * t)));
+        out[i] = static_cast<int32_t>(
+            envelope * (90000 * std::sin(2 * M_PI * (200 + 300 * t) * t) + 40000 * std::sin(2 * M_PI * 1300 * t)));
     }
     return out;
 }
@@ -62,7 +70,8 @@ TEST(GsmFile, LengthsCountWholeFramesAndBlocks) {
     for (const Row& row : rows) {
         const fs::path path = dir / "file";
         test::writeBytes(path, std::vector<uint8_t>(row.container->headerBytes + row.dataBytes, 0));
-        EXPECT_EQ(row.container->open(path.string())->length(), row.frames) << row.container->name << " " << row.dataBytes;
+        EXPECT_EQ(row.container->open(path.string())->length(), row.frames)
+            << row.container->name << " " << row.dataBytes;
     }
 }
 
@@ -83,8 +92,8 @@ TEST(GsmFile, WritersCompleteTheLastFrameWithSilence) {
         int samples;
         size_t fileBytes;
     };
-    const Row rows[] = {{&kFrameFile, 0, 0},  {&kFrameFile, 1, 33},  {&kFrameFile, 160, 33}, {&kFrameFile, 161, 66},
-                        {&kWav, 0, 48},       {&kWav, 161, 113},     {&kWav, 320, 113},      {&kWav, 321, 178}};
+    const Row rows[] = {{&kFrameFile, 0, 0}, {&kFrameFile, 1, 33}, {&kFrameFile, 160, 33}, {&kFrameFile, 161, 66},
+                        {&kWav, 0, 48},      {&kWav, 161, 113},    {&kWav, 320, 113},      {&kWav, 321, 178}};
     const fs::path dir = test::freshDir("gsm-padding");
     for (const Row& row : rows) {
         const Container& c = *row.container;
@@ -152,7 +161,8 @@ TEST_P(GsmReading, DescribesAMonoSourceOfWholeBlocks) {
     EXPECT_EQ(reader_->sampleRate, 8000);
     EXPECT_EQ(reader_->channels, 1);
     EXPECT_EQ(reader_->peakBound, 0xFFFE0);
-    EXPECT_EQ(reader_->length(), (5000 + GetParam()->blockSamples - 1) / GetParam()->blockSamples * GetParam()->blockSamples);
+    EXPECT_EQ(reader_->length(),
+              (5000 + GetParam()->blockSamples - 1) / GetParam()->blockSamples * GetParam()->blockSamples);
     EXPECT_GT(test::snrDb(testSignal(5000), reference_), 3.0);
 }
 

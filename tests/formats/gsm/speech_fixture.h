@@ -68,7 +68,8 @@ inline bool makeSpeech(const std::filesystem::path& dir) {
         return false;
     const std::string raw = (dir / "speech.raw").string();
     return run({"sox", spoken, "-r", "8000", "-c", "1", "-b", "16", "-e", "signed", "-t", "raw", raw}).exitCode == 0 &&
-           run({"sox", "-t", "raw", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed", raw, (dir / "speech.wav").string()})
+           run({"sox", "-t", "raw", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed", raw,
+                (dir / "speech.wav").string()})
                    .exitCode == 0;
 }
 

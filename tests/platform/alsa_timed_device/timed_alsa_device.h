@@ -25,9 +25,13 @@ inline std::string timedPcmPlugin() {
 class TimedAlsaDevice {
 public:
     explicit TimedAlsaDevice(const std::string& name) : dir_(freshDir(name)) {
-        writeText(config(), "pcm_type.sondeltimed { lib \"" + timedPcmPlugin() + "\" }\n"
-                            "pcm.sondeltimed {\n    type sondeltimed\n    file \"" + played() + "\"\n"
-                            "    hint { show on description \"" + kTimedDeviceName + "\" }\n}\n");
+        writeText(config(), "pcm_type.sondeltimed { lib \"" + timedPcmPlugin() +
+                                "\" }\n"
+                                "pcm.sondeltimed {\n    type sondeltimed\n    file \"" +
+                                played() +
+                                "\"\n"
+                                "    hint { show on description \"" +
+                                kTimedDeviceName + "\" }\n}\n");
     }
     TimedAlsaDevice(const TimedAlsaDevice&) = delete;
     TimedAlsaDevice& operator=(const TimedAlsaDevice&) = delete;

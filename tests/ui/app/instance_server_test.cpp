@@ -204,7 +204,8 @@ TEST(MainWindowPlacement, RestoredWithTheMinimumSize) {
     EXPECT_EQ(window.windowTitle(), "Sondel");
     EXPECT_EQ(window.minimumSize(), QSize(280, 225));
     EXPECT_EQ(window.geometry(), QRect(60, 70, 280, 225));
-    for (const char* name : {"X", "Y", "Width", "Height", "Maximized"}) SettingsStore::setString("MainWindow", name, "");
+    for (const char* name : {"X", "Y", "Width", "Height", "Maximized"})
+        SettingsStore::setString("MainWindow", name, "");
 }
 
 }  // namespace

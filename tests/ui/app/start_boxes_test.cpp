@@ -64,9 +64,8 @@ class CrashHandler : public ::testing::TestWithParam<CrashCase> {};
 TEST_P(CrashHandler, ShowsTheFaultsBoxAndExitsWithOne) {
     if (kSanitizersOwnFaults) GTEST_SKIP() << "the sanitizers own the fault signals in this build";
     const std::filesystem::path record = test::freshDir("crash") / "box.txt";
-    const test::CommandResult result =
-        test::run({"env", std::string("SONDEL_CRASH_TEST=") + GetParam().fault, "SONDEL_CRASH_BOX_RECORD=" + record.string(),
-                   SONDEL_PATH});
+    const test::CommandResult result = test::run({"env", std::string("SONDEL_CRASH_TEST=") + GetParam().fault,
+                                                  "SONDEL_CRASH_BOX_RECORD=" + record.string(), SONDEL_PATH});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(test::readText(record), std::string(GetParam().title) + "\n");
 }

@@ -107,8 +107,7 @@ TEST_P(MeterCount, CountIsCutToTheBytesGivenAndEightChannels) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, MeterCount,
                          ::testing::Values(CountCase{{}, 0}, CountCase{{2, 0, 0}, 2}, CountCase{{5, 0, 0}, 2},
-                                           CountCase{std::vector<std::uint8_t>(21, 20), 8},
-                                           CountCase{{255}, 0}));
+                                           CountCase{std::vector<std::uint8_t>(21, 20), 8}, CountCase{{255}, 0}));
 
 }  // namespace
 }  // namespace sondel::ui

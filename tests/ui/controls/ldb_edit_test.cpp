@@ -43,8 +43,8 @@ TEST_P(SliderDrag, SetsTheLevelFromXAndNotifies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SliderDrag,
-                         ::testing::Values(DragCase{-40, -36}, DragCase{1, -36}, DragCase{100, -13},
-                                           DragCase{150, -1}, DragCase{151, 0}, DragCase{200, 12}, DragCase{600, 12}));
+                         ::testing::Values(DragCase{-40, -36}, DragCase{1, -36}, DragCase{100, -13}, DragCase{150, -1},
+                                           DragCase{151, 0}, DragCase{200, 12}, DragCase{600, 12}));
 
 TEST_F(CompactSlider, MovingWithoutTheButtonChangesNothing) {
     QSignalSpy changed(&slider, &LDBEdit::changed);
@@ -77,7 +77,7 @@ TEST_F(CompactSlider, KeypadStepsByOneDecibelWithoutNotifying) {
 // Level -12 ends the green part at x 1 + 24 * 199 / 48 = 100; +6 runs red from the 0 dB x 150 to 174.
 TEST_F(CompactSlider, PaintsTheSpecifiedColours) {
     slider.setLevel(-12);
-    EXPECT_EQ(pixel(1, 10), QColor(102, 153, 51));   // green outline
+    EXPECT_EQ(pixel(1, 10), QColor(102, 153, 51));    // green outline
     EXPECT_EQ(pixel(50, 10), QColor(153, 204, 102));  // green fill
     EXPECT_EQ(pixel(130, 10), QColor(167, 174, 166));
     EXPECT_EQ(pixel(199, 10), QColor(113, 123, 111));  // right outline of the rest

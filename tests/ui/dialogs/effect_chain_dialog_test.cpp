@@ -149,16 +149,17 @@ TEST_P(EffectPanelTyping, ValuesAreTakenAsTypedOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, EffectPanelTyping,
-    ::testing::Values(TypedCase{"EchoGainZero", "Echo...", 104, "Gain", "0", "Gain must be in the range 1 - 99", "1"},
-                      TypedCase{"EchoGainAbove", "Echo...", 104, "Gain", "120", "Gain must be in the range 1 - 99", "99"},
-                      TypedCase{"EchoGainInRange", "Echo...", 104, "Gain", "75", nullptr, "75"},
-                      TypedCase{"EchoTimeNegative", "Echo...", 102, "Delay", "-5", "Time must not be less than zero", "0"},
-                      TypedCase{"DegreeAbove", "Distortion...", 102, "Degree", "101",
-                                "Degree of distortion must be in the range 0 - 100", "100"},
-                      TypedCase{"DegreeNegative", "Distortion...", 102, "Degree", "-3",
-                                "Degree of distortion must be in the range 0 - 100", "0"},
-                      TypedCase{"ChorusUnchecked", "Chorus...", 104, "Modulation", "44000", nullptr, "44000"},
-                      TypedCase{"ReverbUnchecked", "Reverb...", 102, "Level", "150", nullptr, "150"}),
+    ::testing::Values(
+        TypedCase{"EchoGainZero", "Echo...", 104, "Gain", "0", "Gain must be in the range 1 - 99", "1"},
+        TypedCase{"EchoGainAbove", "Echo...", 104, "Gain", "120", "Gain must be in the range 1 - 99", "99"},
+        TypedCase{"EchoGainInRange", "Echo...", 104, "Gain", "75", nullptr, "75"},
+        TypedCase{"EchoTimeNegative", "Echo...", 102, "Delay", "-5", "Time must not be less than zero", "0"},
+        TypedCase{"DegreeAbove", "Distortion...", 102, "Degree", "101",
+                  "Degree of distortion must be in the range 0 - 100", "100"},
+        TypedCase{"DegreeNegative", "Distortion...", 102, "Degree", "-3",
+                  "Degree of distortion must be in the range 0 - 100", "0"},
+        TypedCase{"ChorusUnchecked", "Chorus...", 104, "Modulation", "44000", nullptr, "44000"},
+        TypedCase{"ReverbUnchecked", "Reverb...", 102, "Level", "150", nullptr, "150"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The samples of a raw file of signed 32-bit little-endian values.

@@ -24,16 +24,17 @@
 #include "export/wma_codecs.h"
 #include "export/wma_dialog.h"
 #include "recording_hosts.h"
-#include "ui/framework/accessibility_checks.h"
 #include "ui/dialogs/encoder_settings_dialogs.h"
 #include "ui/dialogs/format_settings_dialogs.h"
+#include "ui/framework/accessibility_checks.h"
 
 namespace sondel::ui {
 namespace {
 
 // The shown width a control needs for its own text.
 int textWidthOf(const QWidget* control) {
-    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->fontMetrics().horizontalAdvance(label->text());
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->fontMetrics().horizontalAdvance(label->text());
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->fontMetrics().horizontalAdvance(button->text());
     return 0;
@@ -104,7 +105,8 @@ TEST_P(ExportWindowLook, ControlsLieInsideClearOfEachOtherWithWholeCaptions) {
     // Lists are wide enough for their longest entry.
     for (QComboBox* list : window->findChildren<QComboBox*>()) {
         int widest = 0;
-        for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
         EXPECT_LE(widest, list->width() - 20) << list->objectName().toStdString();
     }
     if (const char* dir = std::getenv("SONDEL_SHOT_DIR")) {

@@ -20,6 +20,7 @@
 #include "export/amr_dialog.h"
 #include "export/codec_settings_dialog.h"
 #include "export/export_dispatch.h"
+#include "export/export_test_support.h"
 #include "export/flac_dialog.h"
 #include "export/mp3_dialog.h"
 #include "export/mpc_dialog.h"
@@ -28,7 +29,6 @@
 #include "export/wav_format_choice.h"
 #include "export/wma_codecs.h"
 #include "export/wma_dialog.h"
-#include "export/export_test_support.h"
 #include "formats/wav_codec_file.h"
 #include "ui/framework/dialog_window.h"
 #include "ui/framework/input_error.h"
@@ -93,11 +93,33 @@ struct RadioCase {
 
 TEST_F(ExportWindows, EachRadioButtonEnablesItsOwnControlsAndTheirCaptions) {
     const RadioCase cases[] = {
-        {"mp3", [](ExportDialogHost& h) { Mp3Dialog d(loadMp3Settings()); return h.run(d); }, 102, 105, {103, 104},
+        {"mp3",
+         [](ExportDialogHost& h) {
+             Mp3Dialog d(loadMp3Settings());
+             return h.run(d);
+         },
+         102,
+         105,
+         {103, 104},
          {106, 107, 108}},
-        {"ogg", [](ExportDialogHost& h) { OggDialog d(loadOggSettings()); return h.run(d); }, 102, 105, {108},
+        {"ogg",
+         [](ExportDialogHost& h) {
+             OggDialog d(loadOggSettings());
+             return h.run(d);
+         },
+         102,
+         105,
+         {108},
          {106, 107}},
-        {"aac", [](ExportDialogHost& h) { AacDialog d(loadAacSettings()); h.run(d); return true; }, 105, 102, {108},
+        {"aac",
+         [](ExportDialogHost& h) {
+             AacDialog d(loadAacSettings());
+             h.run(d);
+             return true;
+         },
+         105,
+         102,
+         {108},
          {103}},
     };
     for (const RadioCase& c : cases) {
@@ -141,7 +163,11 @@ struct RestoreCase {
 
 TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
     const RestoreCase cases[] = {
-        {"mp3", [](ExportDialogHost& h) { Mp3Dialog d(loadMp3Settings()); return h.run(d); },
+        {"mp3",
+         [](ExportDialogHost& h) {
+             Mp3Dialog d(loadMp3Settings());
+             return h.run(d);
+         },
          [](QWidget* w) {
              click(w, 105);
              choose(w, 106, "8");
@@ -156,7 +182,11 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
          110,
          {{103, "128"}, {106, "32"}, {107, "128"}, {108, "4"}, {101, "Joint"}},
          {{102, true}, {105, false}, {104, true}, {109, false}}},
-        {"ogg", [](ExportDialogHost& h) { OggDialog d(loadOggSettings()); return h.run(d); },
+        {"ogg",
+         [](ExportDialogHost& h) {
+             OggDialog d(loadOggSettings());
+             return h.run(d);
+         },
          [](QWidget* w) {
              choose(w, 108, "10 (Highest)");
              click(w, 105);
@@ -168,14 +198,24 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
          111,
          {{108, "4"}, {106, "96"}, {107, "128"}, {110, "Stereo"}},
          {{102, true}, {105, false}, {104, true}}},  // the comment box keeps its state
-        {"flac", [](ExportDialogHost& h) { FlacDialog d(loadFlacSettings()); return h.run(d); },
+        {"flac",
+         [](ExportDialogHost& h) {
+             FlacDialog d(loadFlacSettings());
+             return h.run(d);
+         },
          [](QWidget* w) {
              choose(w, 101, "8 (best)");
              choose(w, 102, "8000");
              choose(w, 103, "Mono");
          },
-         104, {{101, "4"}, {102, "44100"}, {103, "Stereo"}}, {}},
-        {"aac", [](ExportDialogHost& h) { AacDialog d(loadAacSettings()); return h.run(d); },
+         104,
+         {{101, "4"}, {102, "44100"}, {103, "Stereo"}},
+         {}},
+        {"aac",
+         [](ExportDialogHost& h) {
+             AacDialog d(loadAacSettings());
+             return h.run(d);
+         },
          [](QWidget* w) {
              control<QComboBox>(w, 108)->setEditText("333");
              click(w, 102);
@@ -183,7 +223,9 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
              click(w, 106);
              click(w, 107);
          },
-         111, {{103, "128"}, {108, "100"}}, {{105, true}, {102, false}, {106, false}, {107, false}}},
+         111,
+         {{103, "128"}, {108, "100"}},
+         {{105, true}, {102, false}, {106, false}, {107, false}}},
     };
     for (const RestoreCase& c : cases) {
         const bool ok = runWith(c.show, [&](QWidget* window) {
@@ -207,16 +249,20 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
     stored.constantBitRate = false;
     stored.vbrMaxBitRate = 192;
     saveMp3Settings(stored);
-    const bool ok = runWith([](ExportDialogHost& h) { Mp3Dialog d(loadMp3Settings()); return h.run(d); },
-                            [](QWidget* w) {
-                                EXPECT_EQ(shown(w, 107), "192");
-                                EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
-                                click(w, 102);
-                                choose(w, 103, "64");
-                                choose(w, 101, "Mono");
-                                click(w, 109);
-                                click(w, kIdOk);
-                            });
+    const bool ok = runWith(
+        [](ExportDialogHost& h) {
+            Mp3Dialog d(loadMp3Settings());
+            return h.run(d);
+        },
+        [](QWidget* w) {
+            EXPECT_EQ(shown(w, 107), "192");
+            EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
+            click(w, 102);
+            choose(w, 103, "64");
+            choose(w, 101, "Mono");
+            click(w, 109);
+            click(w, kIdOk);
+        });
     EXPECT_TRUE(ok);
     Mp3Settings expected = stored;
     expected.constantBitRate = true;
@@ -233,23 +279,68 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
         std::function<bool()> changedStored;
     };
     const Case cases[] = {
-        {"ogg", [](ExportDialogHost& h) { OggDialog d(loadOggSettings()); return h.run(d); },
-         [](QWidget* w) { click(w, 105); choose(w, 107, "224"); choose(w, 110, "Stereo"); click(w, 104); },
+        {"ogg",
+         [](ExportDialogHost& h) {
+             OggDialog d(loadOggSettings());
+             return h.run(d);
+         },
+         [](QWidget* w) {
+             click(w, 105);
+             choose(w, 107, "224");
+             choose(w, 110, "Stereo");
+             click(w, 104);
+         },
          [] { return loadOggSettings() == OggSettings{false, 4, 96, 224, 2, true}; }},
-        {"flac", [](ExportDialogHost& h) { FlacDialog d(loadFlacSettings()); return h.run(d); },
-         [](QWidget* w) { choose(w, 101, "8 (best)"); choose(w, 102, "196000"); choose(w, 103, "Stereo"); },
-         [] { return loadFlacSettings() == FlacSettings{8, 2, 196000}; }},
-        {"aac", [](ExportDialogHost& h) { AacDialog d(loadAacSettings()); return h.run(d); },
-         [](QWidget* w) { control<QComboBox>(w, 108)->setEditText("0"); click(w, 107); },
-         [] { return loadAacSettings() == AacSettings{false, 128, 100, false, true}; }},  // 0 becomes 100
-        {"amr", [](ExportDialogHost& h) { AmrDialog d(loadAmrSettings()); return h.run(d); },
-         [](QWidget* w) { EXPECT_EQ(shown(w, 101), "7.4"); choose(w, 101, "12.2"); },
+        {"flac",
+         [](ExportDialogHost& h) {
+             FlacDialog d(loadFlacSettings());
+             return h.run(d);
+         },
+         [](QWidget* w) {
+             choose(w, 101, "8 (best)");
+             choose(w, 102, "196000");
+             choose(w, 103, "Stereo");
+         },
+         [] {
+             return loadFlacSettings() == FlacSettings{8, 2, 196000};
+         }},
+        {"aac",
+         [](ExportDialogHost& h) {
+             AacDialog d(loadAacSettings());
+             return h.run(d);
+         },
+         [](QWidget* w) {
+             control<QComboBox>(w, 108)->setEditText("0");
+             click(w, 107);
+         },
+         [] {
+             return loadAacSettings() == AacSettings{false, 128, 100, false, true};
+         }},  // 0 becomes 100
+        {"amr",
+         [](ExportDialogHost& h) {
+             AmrDialog d(loadAmrSettings());
+             return h.run(d);
+         },
+         [](QWidget* w) {
+             EXPECT_EQ(shown(w, 101), "7.4");
+             choose(w, 101, "12.2");
+         },
          [] { return loadAmrSettings().modeRateSelection == 7; }},
-        {"mpc", [](ExportDialogHost& h) { MpcDialog d(loadMpcSettings()); return h.run(d); },
-         [](QWidget* w) { EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked()); click(w, 108); },
+        {"mpc",
+         [](ExportDialogHost& h) {
+             MpcDialog d(loadMpcSettings());
+             return h.run(d);
+         },
+         [](QWidget* w) {
+             EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
+             click(w, 108);
+         },
          [] { return loadMpcSettings().quality == 6; }},
         {"playlist",
-         [](ExportDialogHost& h) { PlaylistDialog d(PlaylistKind::M3u, loadPlaylistSettings().rootUrl); return h.run(d); },
+         [](ExportDialogHost& h) {
+             PlaylistDialog d(PlaylistKind::M3u, loadPlaylistSettings().rootUrl);
+             return h.run(d);
+         },
          [](QWidget* w) {
              EXPECT_EQ(w->windowTitle(), "Playlist File Settings");
              control<QLineEdit>(w, 101)->setText("http://127.0.0.1/casts");
@@ -266,7 +357,9 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
              control<QComboBox>(w, 102)->setEditText("12345");
              choose(w, 103, "2 - Stereo");
          },
-         [] { return loadRawAudioSettings(kRawAudioSection, 44100, 3) == RawAudioSettings{12345, 2, 2}; }},
+         [] {
+             return loadRawAudioSettings(kRawAudioSection, 44100, 3) == RawAudioSettings{12345, 2, 2};
+         }},
     };
     for (const Case& c : cases) {
         for (const int button : {kIdCancel, kIdOk}) {
@@ -313,7 +406,10 @@ TEST_F(ExportWindows, ARateOutsideTheRangeIsRefusedAtTheFieldAndTheWindowStaysOp
 
 TEST_F(ExportWindows, PlaylistButtonEditsThePlaylistsOwnMp3Settings) {
     const bool ok = runWith(
-        [](ExportDialogHost& h) { PlaylistDialog d(PlaylistKind::Rss, "http://127.0.0.1/old"); return h.run(d); },
+        [](ExportDialogHost& h) {
+            PlaylistDialog d(PlaylistKind::Rss, "http://127.0.0.1/old");
+            return h.run(d);
+        },
         [](QWidget* w) {
             EXPECT_EQ(w->windowTitle(), "RSS Podcast File Settings");
             EXPECT_EQ(control<QLineEdit>(w, 101)->text(), "http://127.0.0.1/old");
@@ -339,13 +435,15 @@ TEST_F(ExportWindows, WindowsMediaFormatsFollowTheCodecAndOkStoresTheFormat) {
     if (codecs.empty() || codecs.front().formats.size() < 2) GTEST_SKIP() << "no Windows Media encoder with formats";
     WmaDialog rules(loadWmaSettings(), codecs);
     const WmaFormat& second = codecs.front().formats[1];
-    const bool ok = runWith([&](ExportDialogHost& h) { return h.run(rules); }, [&](QWidget* w) {
-        QComboBox* formats = control<QComboBox>(w, 102);
-        EXPECT_EQ(formats->count(), static_cast<int>(rules.formatEntries().size()));
-        EXPECT_EQ(formats->currentText().toStdString(), codecs.front().formats.front().description);
-        formats->setCurrentIndex(1);
-        click(w, kIdOk);
-    });
+    const bool ok =
+        runWith([&](ExportDialogHost& h) { return h.run(rules); },
+                [&](QWidget* w) {
+                    QComboBox* formats = control<QComboBox>(w, 102);
+                    EXPECT_EQ(formats->count(), static_cast<int>(rules.formatEntries().size()));
+                    EXPECT_EQ(formats->currentText().toStdString(), codecs.front().formats.front().description);
+                    formats->setCurrentIndex(1);
+                    click(w, kIdOk);
+                });
     ASSERT_TRUE(ok);
     const WmaSettings stored = loadWmaSettings();
     EXPECT_EQ(stored.formatIndex, 1);
@@ -357,11 +455,12 @@ TEST_F(ExportWindows, WindowsMediaFormatsFollowTheCodecAndOkStoresTheFormat) {
 TEST_F(ExportWindows, WindowsMediaWithoutCodecsOffersNoOptions) {
     const std::vector<WmaCodec> none;
     WmaDialog rules(loadWmaSettings(), none);
-    const bool ok = runWith([&](ExportDialogHost& h) { return h.run(rules); }, [](QWidget* w) {
-        EXPECT_EQ(control<QComboBox>(w, 101)->count(), 0);
-        EXPECT_EQ(shown(w, 102), WmaDialog::kNoOptions);
-        click(w, kIdOk);
-    });
+    const bool ok = runWith([&](ExportDialogHost& h) { return h.run(rules); },
+                            [](QWidget* w) {
+                                EXPECT_EQ(control<QComboBox>(w, 101)->count(), 0);
+                                EXPECT_EQ(shown(w, 102), WmaDialog::kNoOptions);
+                                click(w, kIdOk);
+                            });
     EXPECT_TRUE(ok);
 }
 
@@ -380,24 +479,29 @@ protected:
 };
 
 TEST_F(WavChooser, ListsTheEncodableCodingsAndStoresTheChosenRecord) {
-    const bool ok = runWith([](ExportDialogHost& h) { WavFormatChoice c; return h.run(c); }, [](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "Select Wave File Format");
-        QComboBox* tags = control<QComboBox>(w, 101);
-        QComboBox* attributes = control<QComboBox>(w, 102);
-        // Nothing stored: PCM at the writer's default.
-        EXPECT_EQ(tags->currentText(), "PCM");
-        EXPECT_EQ(attributes->currentText(), "44,100 Hz, 16 Bit, Stereo, 176,400 Bytes/s");
-        EXPECT_TRUE(entries(attributes).contains("8,000 Hz, 8 Bit, Mono, 8,000 Bytes/s"));
-        EXPECT_TRUE(entries(attributes).contains("48,000 Hz, 24 Bit, Stereo, 288,000 Bytes/s"));
-        const int ima = tags->findData(0x11);
-        ASSERT_GE(ima, 0) << "IMA ADPCM is not offered";
-        tags->setCurrentIndex(ima);
-        emit tags->activated(ima);
-        const int entry = attributes->findText("22,050 Hz, 4 Bit, Mono", Qt::MatchStartsWith);
-        ASSERT_GE(entry, 0) << entries(attributes).join("|").toStdString();
-        attributes->setCurrentIndex(entry);
-        click(w, kIdOk);
-    });
+    const bool ok = runWith(
+        [](ExportDialogHost& h) {
+            WavFormatChoice c;
+            return h.run(c);
+        },
+        [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Select Wave File Format");
+            QComboBox* tags = control<QComboBox>(w, 101);
+            QComboBox* attributes = control<QComboBox>(w, 102);
+            // Nothing stored: PCM at the writer's default.
+            EXPECT_EQ(tags->currentText(), "PCM");
+            EXPECT_EQ(attributes->currentText(), "44,100 Hz, 16 Bit, Stereo, 176,400 Bytes/s");
+            EXPECT_TRUE(entries(attributes).contains("8,000 Hz, 8 Bit, Mono, 8,000 Bytes/s"));
+            EXPECT_TRUE(entries(attributes).contains("48,000 Hz, 24 Bit, Stereo, 288,000 Bytes/s"));
+            const int ima = tags->findData(0x11);
+            ASSERT_GE(ima, 0) << "IMA ADPCM is not offered";
+            tags->setCurrentIndex(ima);
+            emit tags->activated(ima);
+            const int entry = attributes->findText("22,050 Hz, 4 Bit, Mono", Qt::MatchStartsWith);
+            ASSERT_GE(entry, 0) << entries(attributes).join("|").toStdString();
+            attributes->setCurrentIndex(entry);
+            click(w, kIdOk);
+        });
     ASSERT_TRUE(ok);
     WaveFormat stored;
     ASSERT_TRUE(loadChosenWavFormat(stored));
@@ -406,11 +510,16 @@ TEST_F(WavChooser, ListsTheEncodableCodingsAndStoresTheChosenRecord) {
     EXPECT_EQ(stored.format.channels, 1);
     EXPECT_EQ(fs::file_size(wavCodecFilePath()), kWavCodecFileBytes);
     // The next export's chooser starts on it.
-    runWith([](ExportDialogHost& h) { WavFormatChoice c; return h.run(c); }, [](QWidget* w) {
-        EXPECT_EQ(control<QComboBox>(w, 101)->currentData().toInt(), 0x11);
-        EXPECT_TRUE(shown(w, 102).startsWith("22,050 Hz, 4 Bit, Mono"));
-        click(w, kIdCancel);
-    });
+    runWith(
+        [](ExportDialogHost& h) {
+            WavFormatChoice c;
+            return h.run(c);
+        },
+        [](QWidget* w) {
+            EXPECT_EQ(control<QComboBox>(w, 101)->currentData().toInt(), 0x11);
+            EXPECT_TRUE(shown(w, 102).startsWith("22,050 Hz, 4 Bit, Mono"));
+            click(w, kIdCancel);
+        });
 }
 
 TEST_F(WavChooser, ARefusedCodingBringsFormatNotAvailableAndTheChooserStaysOpen) {
@@ -418,17 +527,22 @@ TEST_F(WavChooser, ARefusedCodingBringsFormatNotAvailableAndTheChooserStaysOpen)
     refused.format.formatTag = 66;
     ASSERT_TRUE(saveChosenWavFormat(refused));
     QString text, title;
-    const bool ok = runWith([](ExportDialogHost& h) { WavFormatChoice c; return h.run(c); }, [&](QWidget* w) {
-        EXPECT_EQ(control<QComboBox>(w, 101)->currentData().toInt(), 66);
-        whenBox([&](QMessageBox* box) {
-            text = box->text();
-            title = box->windowTitle();
-            box->accept();
+    const bool ok = runWith(
+        [](ExportDialogHost& h) {
+            WavFormatChoice c;
+            return h.run(c);
+        },
+        [&](QWidget* w) {
+            EXPECT_EQ(control<QComboBox>(w, 101)->currentData().toInt(), 66);
+            whenBox([&](QMessageBox* box) {
+                text = box->text();
+                title = box->windowTitle();
+                box->accept();
+            });
+            click(w, kIdOk);
+            EXPECT_TRUE(w->isVisible());
+            click(w, kIdCancel);
         });
-        click(w, kIdOk);
-        EXPECT_TRUE(w->isVisible());
-        click(w, kIdCancel);
-    });
     EXPECT_FALSE(ok);
     EXPECT_EQ(text, WavFormatChoice::kNotAvailable);
     EXPECT_EQ(title, "Format Not Available");

@@ -37,15 +37,17 @@ TEST_P(FadePointDialogLayout, ControlsLieInsideTheDialogAndClearOfEachOther) {
         EXPECT_EQ(caption->font(), dialog.font()) << id;  // no shrunken caption
     }
     const int pairs[][2] = {{86, 81}, {85, 82}, {86, 85}, {81, 82}, {82, 1}, {82, 2}, {1, 2}};
-    for (const auto& [a, b] : pairs) EXPECT_FALSE(controlRect(dialog, a).intersects(controlRect(dialog, b))) << a << "/" << b;
+    for (const auto& [a, b] : pairs)
+        EXPECT_FALSE(controlRect(dialog, a).intersects(controlRect(dialog, b))) << a << "/" << b;
     // The slider spans the trackbar's channel.
     const QRect slider = controlRect(dialog, 81), trackbar = controlRect(dialog, 82);
     EXPECT_GE(slider.left(), trackbar.left());
     EXPECT_LE(slider.right(), trackbar.right());
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FadePointDialogLayout, ::testing::Values(0, 200, 400),
-                         [](const auto& info) { return info.param ? std::to_string(info.param) : std::string("Initial"); });
+INSTANTIATE_TEST_SUITE_P(Widths, FadePointDialogLayout, ::testing::Values(0, 200, 400), [](const auto& info) {
+    return info.param ? std::to_string(info.param) : std::string("Initial");
+});
 
 }  // namespace
 }  // namespace sondel::ui

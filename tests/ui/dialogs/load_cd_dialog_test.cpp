@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         if (!systemCdDevices().empty()) GTEST_SKIP() << "this machine has CD drives of its own";
         if (!test::haveProgram("sox")) GTEST_SKIP() << "sox is needed to make the disc image";
-        ASSERT_TRUE(test::makeDiscImage(test::freshDir("dialog-disc"), {{"2.5", 500}, {"61.2", 700}, {"0.4", 900}}, image_));
+        ASSERT_TRUE(
+            test::makeDiscImage(test::freshDir("dialog-disc"), {{"2.5", 500}, {"61.2", 700}, {"0.4", 900}}, image_));
         setenv("SONDEL_VIRTUAL_CD", image_.cue.c_str(), 1);
         initClipStore(test::freshDir("dialog-store").string());
         SettingsStore::setBool(settings::kSection, "UseFreeDB", false);
@@ -41,7 +42,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> shown;
         QTreeWidget* tracks = list(dialog);
         for (int i = 0; i < tracks->topLevelItemCount(); ++i)
-            shown.emplace_back(tracks->topLevelItem(i)->text(0).toStdString(), tracks->topLevelItem(i)->text(1).toStdString());
+            shown.emplace_back(tracks->topLevelItem(i)->text(0).toStdString(),
+                               tracks->topLevelItem(i)->text(1).toStdString());
         return shown;
     }
     void pointAtServer(int port) {

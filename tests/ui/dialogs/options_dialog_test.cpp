@@ -94,7 +94,8 @@ TEST_F(OptionsSheet, ShowsTheStoredValuesAndStoresWhatOkConfirms) {
         selected = device->currentText();
         EXPECT_TRUE(controlOf<QRadioButton>(sheet, 106)->isChecked());
         EXPECT_EQ(controlOf<QLineEdit>(sheet, 109)->text().toStdString(), userDataFolder());
-        pathEnabledAtFirst = controlOf<QLineEdit>(sheet, 109)->isEnabled() || controlOf<QPushButton>(sheet, 112)->isEnabled();
+        pathEnabledAtFirst =
+            controlOf<QLineEdit>(sheet, 109)->isEnabled() || controlOf<QPushButton>(sheet, 112)->isEnabled();
         controlOf<QRadioButton>(sheet, 107)->click();
         EXPECT_TRUE(controlOf<QLineEdit>(sheet, 109)->isEnabled());
         EXPECT_TRUE(controlOf<QPushButton>(sheet, 112)->isEnabled());

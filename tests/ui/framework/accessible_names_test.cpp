@@ -8,8 +8,8 @@
 #include <QAccessibleValueInterface>
 #include <QAction>
 #include <QDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -78,9 +78,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    QWidget* headerControl(int track, int id) {
-        return findControl(window.timeline().trackHeaderAt(track), id);
-    }
+    QWidget* headerControl(int track, int id) { return findControl(window.timeline().trackHeaderAt(track), id); }
     MainWindow window;
 };
 
@@ -199,7 +197,8 @@ class ReadDialogs : public ::testing::TestWithParam<ReadDialog> {};
 TEST_P(ReadDialogs, EveryControlIsNamedAndReachedByTab) {
     Dialogs data;
     std::unique_ptr<DialogWindow> dialog = GetParam().make(data);
-    dialog->setWindowTitle(dialog->windowTitle().isEmpty() ? QString::fromUtf8(GetParam().name) : dialog->windowTitle());
+    dialog->setWindowTitle(dialog->windowTitle().isEmpty() ? QString::fromUtf8(GetParam().name)
+                                                           : dialog->windowTitle());
     dialog->initialiseOnce();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

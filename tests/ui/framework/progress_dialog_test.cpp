@@ -53,7 +53,8 @@ TEST(ProgressDialog, AJobInsideAJobLeavesTheParentDisabledUntilTheOuterEnds) {
     const int result = runWithProgress(
         QStringLiteral("Saving Project"),
         [&](Progress&) {
-            runWithProgress(QStringLiteral("Loading Track"), [](Progress&) { return int(kJobDone); }, &parent);
+            runWithProgress(
+                QStringLiteral("Loading Track"), [](Progress&) { return int(kJobDone); }, &parent);
             enabledAfterInner = parent.isEnabled();
             return int(kJobDone);
         },

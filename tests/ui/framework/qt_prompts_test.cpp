@@ -43,9 +43,9 @@ TEST_P(AskWithCheck, ReturnsTheAnswerAndTheFinalCheckState) {
     const CheckCase c = GetParam();
     SeenBox seen;
     answerNextBox(seen, c.press, c.toggle);
-    const CheckedAnswer answer = askWithCheck(nullptr, QStringLiteral("Delete the selected clip?"),
-                                              QStringLiteral("Sondel"),
-                                              QStringLiteral("Please do not show this message in future"), c.initial);
+    const CheckedAnswer answer =
+        askWithCheck(nullptr, QStringLiteral("Delete the selected clip?"), QStringLiteral("Sondel"),
+                     QStringLiteral("Please do not show this message in future"), c.initial);
     EXPECT_EQ(answer.yes, c.yes);
     EXPECT_EQ(answer.checked, c.checked);
     EXPECT_EQ(seen.title, QStringLiteral("Sondel"));
@@ -76,7 +76,8 @@ TEST(QtPrompts, BoxesCarryTheirTextsIconsAndButtons) {
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
 
     const std::pair<QMessageBox::StandardButton, PromptAnswer> answers[] = {
-        {QMessageBox::Yes, PromptAnswer::Yes}, {QMessageBox::No, PromptAnswer::No},
+        {QMessageBox::Yes, PromptAnswer::Yes},
+        {QMessageBox::No, PromptAnswer::No},
         {QMessageBox::Cancel, PromptAnswer::Cancel}};
     for (const auto& [press, expected] : answers) {
         answerNextBox(seen, press);

@@ -31,13 +31,13 @@
 namespace sondel::ui {
 namespace {
 
-constexpr int kMostWaitMs = 20000;            // a bound on waiting for the device, so that a hang fails
+constexpr int kMostWaitMs = 20000;  // a bound on waiting for the device, so that a hang fails
 constexpr int32_t kPlayedBeforeChangeMs = 400;
-constexpr size_t kFrameBytes = 4;             // 16-bit stereo
+constexpr size_t kFrameBytes = 4;                 // 16-bit stereo
 constexpr size_t kWindowFrames = 44100 * 3 / 10;  // 0.3 s looked at after the change
 constexpr size_t kBeforeFrames = 44100 / 10;      // and 0.1 s before it
-constexpr int kAudible = 1000;                // a peak that is clearly heard (the tone's is near 16384)
-constexpr int kSilence = 4;                   // the most the silent filler clip holds (sox's dither)
+constexpr int kAudible = 1000;                    // a peak that is clearly heard (the tone's is near 16384)
+constexpr int kSilence = 4;                       // the most the silent filler clip holds (sox's dither)
 
 // What the output must show after the change, against what it played just before.
 enum class Heard {
@@ -165,27 +165,27 @@ TEST_P(ChangeRoutes, TheChangeIsHeardAtOnceWhilePlaying) {
     const Peaks before = peaksOf(played, changeStarts - kBeforeFrames, kBeforeFrames);
     const Peaks after = peaksOf(played, changeMade, kWindowFrames);
     switch (route.heard) {
-    case Heard::Silent:
-        EXPECT_GT(before.both(), kAudible);
-        EXPECT_LE(after.both(), kSilence);
-        break;
-    case Heard::RightSilent:
-        EXPECT_GT(before.right, kAudible);
-        EXPECT_GT(after.left, kAudible);
-        EXPECT_LE(after.right, kSilence);
-        break;
-    case Heard::Quieter:
-        EXPECT_GT(before.both(), kAudible);
-        EXPECT_LT(after.both() * 4, before.both());
-        break;
-    case Heard::Louder:
-        EXPECT_GT(after.both(), kAudible);
-        EXPECT_GT(after.both(), before.both() * 4);
-        break;
-    case Heard::Echoed:
-        EXPECT_GT(before.both(), kAudible);
-        EXPECT_GT(after.both() * 2, before.both() * 3);
-        break;
+        case Heard::Silent:
+            EXPECT_GT(before.both(), kAudible);
+            EXPECT_LE(after.both(), kSilence);
+            break;
+        case Heard::RightSilent:
+            EXPECT_GT(before.right, kAudible);
+            EXPECT_GT(after.left, kAudible);
+            EXPECT_LE(after.right, kSilence);
+            break;
+        case Heard::Quieter:
+            EXPECT_GT(before.both(), kAudible);
+            EXPECT_LT(after.both() * 4, before.both());
+            break;
+        case Heard::Louder:
+            EXPECT_GT(after.both(), kAudible);
+            EXPECT_GT(after.both(), before.both() * 4);
+            break;
+        case Heard::Echoed:
+            EXPECT_GT(before.both(), kAudible);
+            EXPECT_GT(after.both() * 2, before.both() * 3);
+            break;
     }
 }
 

@@ -78,7 +78,8 @@ protected:
         });
         window.findChild<QAction*>(QStringLiteral("id1004"))->trigger();
         // A command chosen while the last one's dialog was still closing runs from the main loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return settled && !QApplication::activeModalWidget() && window.isEnabled(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return settled && !QApplication::activeModalWidget() && window.isEnabled(); }));
     }
 
     fs::path dir = sondel::test::freshDir("save-as-mp3");

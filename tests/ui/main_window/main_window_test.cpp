@@ -5,11 +5,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, StartsWithANewProjectOfSixTracks) {
     EXPECT_FALSE(preparedAction(1003)->isEnabled());  // Save
     EXPECT_FALSE(preparedAction(7001)->isEnabled());  // Undo
     // Every control the commands and tests name is there by its id.
-    for (int id : {103, 90, 91, 101, 102, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
-                   122, 125, 126, 127, 128, 130, 131, 140, 141, 142, 143, 200})
+    for (int id : {103, 90,  91,  101, 102, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117,
+                   118, 119, 120, 121, 122, 125, 126, 127, 128, 130, 131, 140, 141, 142, 143, 200})
         EXPECT_NE(window.findChild<QObject*>(QStringLiteral("id%1").arg(id)), nullptr) << id;
 }
 
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, KeysAndButtonsAddTracksAndMarkTheProject) {
     QTest::mouseClick(window.findChild<QPushButton*>("id119"), Qt::LeftButton);
     EXPECT_EQ(window.project().trackCount(), 8);
     EXPECT_EQ(statusTexts().front(), "Track Count: 8");
-    EXPECT_TRUE(preparedAction(1003)->isEnabled());  // Save, now that the project changed
+    EXPECT_TRUE(preparedAction(1003)->isEnabled());                       // Save, now that the project changed
     QTest::keyClick(&window.timeline(), Qt::Key_I, Qt::ControlModifier);  // Increase mix time
     EXPECT_EQ(display(130), "0:00:10.00");
 }
@@ -158,8 +158,7 @@ TEST_F(MainWindowTest, CancelInTheSavePromptKeepsTheWindowAndTheProject) {
 
 // Types text as a user does: capitals with Shift held.
 void typeAsUser(QWidget* box, const QString& text) {
-    for (const QChar c : text)
-        QTest::keyClick(box, c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    for (const QChar c : text) QTest::keyClick(box, c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 TEST_F(MainWindowTest, KeysThatTypeOrEditBelongToTheTrackNameBox) {

@@ -83,7 +83,8 @@ protected:
         Names arguments{"sondel"};
         arguments.insert(arguments.end(), files.begin(), files.end());
         const std::vector<uint8_t> block = buildArgumentBlock(arguments);
-        auto sender = std::async(std::launch::async, [&] { return sendToInstance(instanceChannelPath(), block, 10000); });
+        auto sender =
+            std::async(std::launch::async, [&] { return sendToInstance(instanceChannelPath(), block, 10000); });
         while (sender.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return sender.get();
@@ -169,7 +170,7 @@ TEST_F(NestedLoops, TheCloseBoxDuringASaveClosesOnceTheSaveIsDone) {
 struct NestedCase {
     const char* name;
     int command;  // 0: a dialog of a control, opened without a command
-    bool job;  // the loop is the command's progress pump, not the dialog
+    bool job;     // the loop is the command's progress pump, not the dialog
     std::function<void(QWidget* dialog, const fs::path& dir)> finish;
 };
 
@@ -210,30 +211,30 @@ TEST_P(ForwardedInside, WaitsUntilTheLoopHasEndedThenRunsInOrder) {
     // The late clip joins the project the command left; then the project opens, with the save prompt.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.project().path == other; }));
     EXPECT_EQ(names(), (Names{"other"}));
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "The current project has been changed. Do you want to save the changes?"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"The current project has been changed. Do you want to save the changes?"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ForwardedInside,
-    ::testing::Values(
-        NestedCase{"RenameClip", 2011, false,
-                   [](QWidget* dialog, const fs::path&) {
-                       dialog->findChild<QLineEdit*>()->setText("renamed");
-                       qobject_cast<QDialog*>(dialog)->accept();
-                   }},
-        NestedCase{"SetRecordingDevice", 2013, false,
-                   [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }},
-        NestedCase{"SaveAsProject", 1004, true, [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "p.sdpr"); }},
-        NestedCase{"Mixdown", 1004, true,
-                   [](QWidget* dialog, const fs::path& dir) {
-                       saveAs(dialog, dir / "mix.wav");
-                       test::whenModalTitled("Select Wave File Format", [](QWidget* chooser) {
-                           qobject_cast<QDialog*>(chooser)->accept();
-                       });
-                   }},
-        NestedCase{"DialogOfAControl", 0, false,
-                   [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }}),
+    ::testing::Values(NestedCase{"RenameClip", 2011, false,
+                                 [](QWidget* dialog, const fs::path&) {
+                                     dialog->findChild<QLineEdit*>()->setText("renamed");
+                                     qobject_cast<QDialog*>(dialog)->accept();
+                                 }},
+                      NestedCase{"SetRecordingDevice", 2013, false,
+                                 [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }},
+                      NestedCase{"SaveAsProject", 1004, true,
+                                 [](QWidget* dialog, const fs::path& dir) { saveAs(dialog, dir / "p.sdpr"); }},
+                      NestedCase{"Mixdown", 1004, true,
+                                 [](QWidget* dialog, const fs::path& dir) {
+                                     saveAs(dialog, dir / "mix.wav");
+                                     test::whenModalTitled("Select Wave File Format", [](QWidget* chooser) {
+                                         qobject_cast<QDialog*>(chooser)->accept();
+                                     });
+                                 }},
+                      NestedCase{"DialogOfAControl", 0, false,
+                                 [](QWidget* dialog, const fs::path&) { qobject_cast<QDialog*>(dialog)->accept(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(FastWindowTransport, F9PlaysTheLimitedMixAsTheMixdownOfTheProjectHasIt) {
     std::ofstream(session.path("project.json"))
         << R"({"tracks":[{},{}],"clips":[{"file":")" << first << R"(","track":0,"start":0},{"file":")" << second
         << R"(","track":1,"start":400}]})";
-    ASSERT_EQ(sondel::test::run({SONDELCTL_PATH, "mixdown", session.path("project.json"), session.path("mix.wav")}).exitCode, 0);
+    ASSERT_EQ(
+        sondel::test::run({SONDELCTL_PATH, "mixdown", session.path("project.json"), session.path("mix.wav")}).exitCode,
+        0);
 
     QTest::keyClick(keys(), Qt::Key_F9);
     EXPECT_TRUE(player().isOpen());
@@ -159,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cues, HeldCueTransport,
 TEST_F(WindowTransport, LettingGoOfTheHeldKeyEndsTheCueWithAnotherModifierDown) {
     addTone("tone.wav", "5", 0, 0);
     const std::pair<Qt::Key, Qt::KeyboardModifier> held[] = {{Qt::Key_Control, Qt::ControlModifier},
-                                                              {Qt::Key_Alt, Qt::AltModifier}};
+                                                             {Qt::Key_Alt, Qt::AltModifier}};
     for (const auto& [key, modifier] : held) {
         window->timeline().setCursor(2000);
         QTest::keyPress(keys(), Qt::Key_Left);
@@ -201,7 +203,8 @@ TEST_F(WindowTransport, OpeningAProjectLeavesItUnmodified) {
         << R"({"tracks":[{"name":"Lead","mute":true,"levelLeft":-6,"levelRight":-2},{"solo":true}],"clips":[{"file":")"
         << tone << R"(","track":0}]})";
     const std::string project = session.path("project.sdpr");
-    ASSERT_EQ(sondel::test::run({SONDELCTL_PATH, "project", "build", session.path("project.json"), project}).exitCode, 0);
+    ASSERT_EQ(sondel::test::run({SONDELCTL_PATH, "project", "build", session.path("project.json"), project}).exitCode,
+              0);
     window->handleArguments({"sondel", project});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->project().clipCount() == 1; }));
     EXPECT_FALSE(window->project().modified);
@@ -330,9 +333,7 @@ TEST_F(RecordingWindow, EscStopsTheRecordingAsItsMenuItemSays) {
 
 TEST_F(RecordingWindow, ClosingTheWindowFinishesTheRecordingBeforeTheSavePrompt) {
     recordABlock();
-    test::whenModal([](QWidget* modal) {
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel)->click();
-    });
+    test::whenModal([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel)->click(); });
     window->close();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->transport().recording());
@@ -352,7 +353,9 @@ TEST_F(RecordingWindow, AnInputThatFailsEndsTheRecordingWithItsTakeAndSaysSo) {
     });
     QTest::mouseClick(button(118), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !window->transport().recording() && !text.isEmpty(); }));
-    EXPECT_EQ(text, "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 3: Untitled Track");
+    EXPECT_EQ(
+        text,
+        "The sound device stopped recording. What was recorded before it stopped is kept.\n\nTrack 3: Untitled Track");
     EXPECT_FALSE(player().isOpen());
     EXPECT_FALSE(header()->recordFlashing());
     expectTheRecordedClip();
@@ -377,7 +380,8 @@ TEST_F(WindowTransport, RecordingOptionsStoreTheChosenDeviceAndLineInTheSelected
     });
     runMenuItem(command::kSetRecordingDevice);
     EXPECT_EQ(caption, "Recording Options");
-    EXPECT_EQ(lines, (QStringList{"Windows Record Mixer", "Microphone", "Line In", "CD Audio", "", "", "", "", "", ""}));
+    EXPECT_EQ(lines,
+              (QStringList{"Windows Record Mixer", "Microphone", "Line In", "CD Audio", "", "", "", "", "", ""}));
     const Track& track = *window->project().tracks[3];
     EXPECT_EQ(track.recordInput.deviceNumber, device);
     EXPECT_EQ(track.recordInput.inputChannel, 2);

@@ -81,8 +81,7 @@ TEST_P(StripAtSize, NoTwoControlsLieOnOneAnother) {
                 << controls[i].first.toStdString() << " and " << controls[j].first.toStdString() << " at "
                 << GetParam().width() << "x" << GetParam().height();
     // The bands fit the strip's height; what does not fit the width is cut off at the right.
-    for (const auto& [id, rect] : controls)
-        EXPECT_LE(rect.bottom(), panel.height() - 1) << id.toStdString();
+    for (const auto& [id, rect] : controls) EXPECT_LE(rect.bottom(), panel.height() - 1) << id.toStdString();
     // The transport buttons are always in view.
     for (const char* id : {"id114", "id115", "id111", "id112", "id113", "id116", "id117", "id118"}) {
         const auto at = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == id; });

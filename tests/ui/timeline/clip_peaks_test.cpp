@@ -44,7 +44,8 @@ std::vector<uint8_t> expectedColumns(const Frames& frames, int64_t first, int co
     std::vector<uint8_t> bytes;
     for (int i = 0; i < count; ++i) {
         const int64_t from = first + static_cast<int64_t>(i * perColumn);
-        const int64_t to = std::min(std::max(first + static_cast<int64_t>((i + 1) * perColumn), from + 1), frames.count());
+        const int64_t to =
+            std::min(std::max(first + static_cast<int64_t>((i + 1) * perColumn), from + 1), frames.count());
         int64_t m = 0;
         for (int64_t s = from * frames.channels; s < to * frames.channels; ++s)
             m = std::max<int64_t>(m, std::abs(int64_t{frames.samples[static_cast<size_t>(s)]}));
@@ -92,8 +93,7 @@ const EditCase kEdits[] = {
          a.segments[0].gain = 0x1400000;  // 1.25, applied as (sample * (gain >> 15)) >> 9
          for (int32_t& s : f.samples) s = static_cast<int32_t>((int64_t{s} * (0x1400000 >> 15)) >> 9);
      }},
-    {"NoPeakFile", 2, 0,
-     [](ClipAudio& a, Frames&) { std::filesystem::remove(peakFilePath(a.segments[0].storeId())); }},
+    {"NoPeakFile", 2, 0, [](ClipAudio& a, Frames&) { std::filesystem::remove(peakFilePath(a.segments[0].storeId())); }},
     {"ShortPeakFile", 1, 0,
      [](ClipAudio& a, Frames&) { std::filesystem::resize_file(peakFilePath(a.segments[0].storeId()), 50 * 2); }},
 };
@@ -108,9 +108,9 @@ protected:
 TEST_P(ClipPeaksTable, EveryZoomShowsTheLargestSampleOfEachColumn) {
     const EditCase& c = GetParam();
     const std::string wav = (sondel::test::freshDir("peaks-wav") / "noise.wav").string();
-    ASSERT_TRUE(sondel::test::synthWav(wav, 44100, c.channels,
-                               {"1.5", "whitenoise", "vol", "0.45", "fade", "q", "0.7", "1.5", "0.7", ":", "synth", "0.3",
-                                "square", "440", ":", "synth", "0.2", "sine", "0", "vol", "0"}));
+    ASSERT_TRUE(sondel::test::synthWav(
+        wav, 44100, c.channels, {"1.5", "whitenoise", "vol", "0.45", "fade",  "q",   "0.7",  "1.5", "0.7", ":", "synth",
+                                 "0.3", "square",     "440", ":",    "synth", "0.2", "sine", "0",   "vol", "0"}));
     ClipAudio audio;
     sondel::test::RecordingProgress progress;
     ASSERT_EQ(copyToStore(progress, "Loading", openWavFile(wav), audio), 0);
@@ -125,7 +125,8 @@ TEST_P(ClipPeaksTable, EveryZoomShowsTheLargestSampleOfEachColumn) {
         // A visible part of the same zoom gives the same columns.
         const int from = zoom / 3, to = zoom - zoom / 4;
         EXPECT_EQ(peaks.columns(c.firstFrame, zoom, from, to),
-                  std::vector<uint8_t>(expected.begin() + from, expected.begin() + to)) << zoom << " columns, part";
+                  std::vector<uint8_t>(expected.begin() + from, expected.begin() + to))
+            << zoom << " columns, part";
     }
 }
 

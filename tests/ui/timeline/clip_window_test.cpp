@@ -86,7 +86,7 @@ TEST_F(ClipWindowTest, PaintsTheWaveColumnsOfTheAudio) {
     EXPECT_EQ(pixel(image, 50, 144), wave);
     EXPECT_EQ(pixel(image, 200, 30), background);  // the silent second
     EXPECT_EQ(pixel(image, 200, 82), background);
-    EXPECT_EQ(pixel(image, 200, 81), rgb(0, 0, 0));  // the envelope's neutral line
+    EXPECT_EQ(pixel(image, 200, 81), rgb(0, 0, 0));       // the envelope's neutral line
     EXPECT_EQ(pixel(image, 1, 100), rgb(150, 158, 170));  // the inactive frame
 
     timeline.mix.selectClip(tone, false);
@@ -96,7 +96,7 @@ TEST_F(ClipWindowTest, PaintsTheWaveColumnsOfTheAudio) {
     EXPECT_EQ(pixel(selected, 1, 100), rgb(54, 110, 178));
     EXPECT_EQ(pixel(selected, 80, 30), rgb(115, 235, 115));  // the clip's "Selected Wave"
     EXPECT_EQ(pixel(selected, 200, 30), background);
-    EXPECT_EQ(pixel(selected, 80, 81), rgb(255, 255, 17));   // the selected clip's envelope
+    EXPECT_EQ(pixel(selected, 80, 81), rgb(255, 255, 17));  // the selected clip's envelope
     int cursorDots = 0;
     for (int y = 0; y < 148; ++y) cursorDots += pixel(selected, 203, y) == rgb(255, 255, 17);
     EXPECT_GT(cursorDots, 60);  // the clip's "Cursor", dotted
@@ -143,13 +143,13 @@ TEST_F(ClipWindowTest, ADeepZoomKeepsTheWindowAndItsCachesToTheTimelineAndDrawsI
     EXPECT_LE(window().peakCache().size(), static_cast<size_t>(window().width()));
     const QRgb background = rgb(196, 212, 238), wave = rgb(63, 130, 217);
     const int timelineX = window().mapFromParent(QPoint(180, 0)).x();
-    EXPECT_EQ(pixel(image, timelineX + 500, 30), wave);        // 2000 ms at x 180 + 512: the loud frames end
-    EXPECT_EQ(pixel(image, timelineX + 530, 30), background);  // and silence follows
+    EXPECT_EQ(pixel(image, timelineX + 500, 30), wave);           // 2000 ms at x 180 + 512: the loud frames end
+    EXPECT_EQ(pixel(image, timelineX + 530, 30), background);     // and silence follows
     EXPECT_NE(pixel(image, timelineX, 100), rgb(150, 158, 170));  // no frame where the window is cut
-    drag({1, 80}, {timelineX + 512, 80});  // the cut side is no edge: a press there selects
+    drag({1, 80}, {timelineX + 512, 80});                         // the cut side is no edge: a press there selects
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(timeline.mix.selectionEnd(), 2000);
-    timeline.mix.setView(1000, 1020);                              // the clip's start: its frame and caption show
+    timeline.mix.setView(1000, 1020);  // the clip's start: its frame and caption show
     QCoreApplication::processEvents();
     image = shot();
     EXPECT_EQ(window().hiddenLeft(), 0);
@@ -370,11 +370,12 @@ FadePoint panned(int32_t time, int pan) {
 // x 53 is 400 ms; the later volume point holds a volume point at 195 (1536 ms), but not a pan point.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipWindowPointDrag,
-    ::testing::Values(PointDrag{"ToTheBottom", false, {53, 400}, {FadePoint::kVolume, 400, -127, -127}, "(--dB, 0:00:01.40)"},
-                      PointDrag{"ToTheTop", false, {53, -30}, {FadePoint::kVolume, 400, 12, 12}, "(12dB, 0:00:01.40)"},
-                      PointDrag{"PastTheNextPoint", false, {240, 81}, {FadePoint::kVolume, 1536, 0, 0}, "(0dB, 0:00:02.54)"},
-                      PointDrag{"PanToTheRight", true, {240, 145}, panned(1896, 100), "(100%, 0:00:02.90)"},
-                      PointDrag{"PanToTheLeft", true, {1, 1}, panned(0, 0), "(0%, 0:00:01.00)"}),
+    ::testing::Values(
+        PointDrag{"ToTheBottom", false, {53, 400}, {FadePoint::kVolume, 400, -127, -127}, "(--dB, 0:00:01.40)"},
+        PointDrag{"ToTheTop", false, {53, -30}, {FadePoint::kVolume, 400, 12, 12}, "(12dB, 0:00:01.40)"},
+        PointDrag{"PastTheNextPoint", false, {240, 81}, {FadePoint::kVolume, 1536, 0, 0}, "(0dB, 0:00:02.54)"},
+        PointDrag{"PanToTheRight", true, {240, 145}, panned(1896, 100), "(100%, 0:00:02.90)"},
+        PointDrag{"PanToTheLeft", true, {1, 1}, panned(0, 0), "(0%, 0:00:01.00)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipWindowTest, DeletingNeedsThePointUnderTheMouse) {
@@ -449,9 +450,15 @@ INSTANTIATE_TEST_SUITE_P(
         DialogEdit{"TooLowTyped", {FadePoint::kVolume, 784, 0, 0}, "-200", -1, {FadePoint::kVolume, 784, -36, -36}},
         DialogEdit{"TooHighTyped", {FadePoint::kVolume, 784, 0, 0}, "50", -1, {FadePoint::kVolume, 784, 12, 12}},
         DialogEdit{"Panned", {FadePoint::kVolume, 784, -6, -6}, nullptr, 100, volumePan(FadePoint::kVolume, -6, 100)},
-        DialogEdit{"PanPointToCentreKeepsItsKind", volumePan(FadePoint::kPan, 0, 80), nullptr, 50,
+        DialogEdit{"PanPointToCentreKeepsItsKind",
+                   volumePan(FadePoint::kPan, 0, 80),
+                   nullptr,
+                   50,
                    {FadePoint::kPan, 784, 0, 0}},
-        DialogEdit{"SilenceUntouched", {FadePoint::kVolume, 784, -127, -127}, nullptr, -1,
+        DialogEdit{"SilenceUntouched",
+                   {FadePoint::kVolume, 784, -127, -127},
+                   nullptr,
+                   -1,
                    {FadePoint::kVolume, 784, -127, -127}}),
     [](const auto& info) { return std::string(info.param.name); });
 

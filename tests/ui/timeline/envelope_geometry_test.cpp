@@ -31,11 +31,11 @@ class YToVolume : public ::testing::TestWithParam<LevelRow> {};
 TEST_P(YToVolume, RoundsTheDecibelsOfTheGainAtY) { EXPECT_EQ(yToVolume(GetParam().y, kArea), GetParam().level); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, YToVolume,
-                         ::testing::Values(LevelRow{-127, 145},  // the bottom is silence
-                                           LevelRow{-36, 144},   // gain 1/64
-                                           LevelRow{-6, 113},    // gain 1/2
-                                           LevelRow{0, 81},      // the middle
-                                           LevelRow{12, 17},     // the top: gain 4
+                         ::testing::Values(LevelRow{-127, 145},    // the bottom is silence
+                                           LevelRow{-36, 144},     // gain 1/64
+                                           LevelRow{-6, 113},      // gain 1/2
+                                           LevelRow{0, 81},        // the middle
+                                           LevelRow{12, 17},       // the top: gain 4
                                            LevelRow{-127, 200}));  // below the area
 
 TEST(VolumeToY, TallAreasKeepZeroDecibelsInTheMiddleWithoutOverflow) {
@@ -104,11 +104,11 @@ TEST_P(EnvelopeLineClick, LessThanFivePixelsFromTheLine) {
 INSTANTIATE_TEST_SUITE_P(Rows, EnvelopeLineClick,
                          ::testing::Values(LineClick{false, 101, 96, true}, LineClick{false, 101, 100, true},
                                            LineClick{false, 101, 101, false}, LineClick{false, 101, 91, false},
-                                           LineClick{false, 20, 81, true},    // before the first point: neutral
+                                           LineClick{false, 20, 81, true},  // before the first point: neutral
                                            LineClick{false, 20, 85, true}, LineClick{false, 20, 86, false},
                                            LineClick{false, 200, 113, true},  // after the last: it holds
-                                           LineClick{false, 200, 108, false},
-                                           LineClick{true, 200, 49, true}, LineClick{true, 200, 81, false}));
+                                           LineClick{false, 200, 108, false}, LineClick{true, 200, 49, true},
+                                           LineClick{true, 200, 81, false}));
 
 TEST_F(Envelope, AClickOnTheFlatLineOfAClipWithoutPointsAddsANeutralPoint) {
     std::vector<FadePoint> none;

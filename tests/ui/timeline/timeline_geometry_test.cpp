@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeToX,
                                            MappingCase{1180, 1000, 4000, 5000, 1180},  // view end at the right edge
                                            MappingCase{1180, 1000, 4000, 999, 180},    // −0.25 px truncates to 0
                                            MappingCase{1180, 1000, 4000, 996, 179},
-                                           MappingCase{100, 0, 5000, 5000, 181},       // no time area: W′ = 1
+                                           MappingCase{100, 0, 5000, 5000, 181},  // no time area: W′ = 1
                                            MappingCase{180, 0, 5000, 2500, 180}));
 
 class XToTime : public ::testing::TestWithParam<MappingCase> {};
@@ -95,14 +95,12 @@ TEST_P(RowOfY, FirstRowWhoseSpanHoldsY) {
 INSTANTIATE_TEST_SUITE_P(Cases, RowOfY,
                          ::testing::Values(RowCase{0, 0, 0, 0},
                                            RowCase{0, 102, 0, 1},  // the shared edge belongs to the upper row
-                                           RowCase{0, 103, 1, 1},
-                                           RowCase{0, 306, 2, 3},
+                                           RowCase{0, 103, 1, 1}, RowCase{0, 306, 2, 3},
                                            RowCase{0, 307, 4, 3},  // below the rows: none, and a new track
                                            RowCase{0, 250, 2, 2},  // centre 300
                                            RowCase{0, 200, 1, 2},
-                                           RowCase{0, -1, 4, 0},   // above the rows; a drag stays on the first
-                                           RowCase{0, -60, 4, 0},
-                                           RowCase{50, 0, 0, 0},
+                                           RowCase{0, -1, 4, 0},  // above the rows; a drag stays on the first
+                                           RowCase{0, -60, 4, 0}, RowCase{50, 0, 0, 0},
                                            RowCase{50, 30, 0, 1},  // centre 80 is in the scrolled row 1
                                            RowCase{50, 60, 1, 1}));
 
@@ -227,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomCase{"InAroundTheCursor", ZoomCommand::InHorizontally, 0, 5000, {2500, 0, 0, 10}, 100, 1250, 2500, 100},
         ZoomCase{"InNeverBelow100ms", ZoomCommand::InHorizontally, 900, 150, {1000, 0, 0, 10}, 100, 950, 100, 100},
         ZoomCase{"InNearTheStart", ZoomCommand::InHorizontally, 0, 1000, {100, 0, 0, 10}, 100, 0, 500, 100},
-        ZoomCase{"InNearTheEndKeepsItsLength", ZoomCommand::InHorizontally, 0, 5000, {4990, 0, 0, 10}, 100, 2500,
-                 2500, 100},
+        ZoomCase{
+            "InNearTheEndKeepsItsLength", ZoomCommand::InHorizontally, 0, 5000, {4990, 0, 0, 10}, 100, 2500, 2500, 100},
         ZoomCase{"OutOnAFullView", ZoomCommand::OutHorizontally, 0, 5000, {}, 100, 0, 5000, 100},
         ZoomCase{"Out", ZoomCommand::OutHorizontally, 2000, 1000, {}, 100, 1500, 2000, 100},
         ZoomCase{"OutNearTheStart", ZoomCommand::OutHorizontally, 200, 1000, {}, 100, 0, 2000, 100},
@@ -301,7 +299,7 @@ TEST(ClipDrag, FollowsTheGrabAndStopsAtTheTimeArea) {
 
 TEST(ClipDrag, GroupMembersKeepTheirDistanceWithinBounds) {
     const TimelineGeometry g = geometry();  // 0.2 px per ms
-    const ClipDrag lead{580, 2000, 1};       // from 1000 ms on track 0
+    const ClipDrag lead{580, 2000, 1};      // from 1000 ms on track 0
     const MemberDrag member = dragGroupMember(g, 3000, 1, 1000, 0, lead, 120);
     EXPECT_EQ(member.x, 980);
     EXPECT_EQ(member.start, 4000);
@@ -358,7 +356,7 @@ TEST(ClipMapping, SpansThePixelWidthInsideTheFrame) {
     EXPECT_EQ(clipTimeToX(1000, 2000, 400, 2000), 203);
     EXPECT_EQ(clipXToTime(1000, 2000, 400, 203), 2000);
     EXPECT_EQ(clipXToTime(1000, 2000, 400, 2), 995);  // −5 ms left of the frame
-    EXPECT_EQ(clipTimeToX(1000, 0, 400, 1000), 3);     // an empty clip
+    EXPECT_EQ(clipTimeToX(1000, 0, 400, 1000), 3);    // an empty clip
 }
 
 TEST(TimeMarks, RepaintOnlyTheColumnsAChangeTouches) {
