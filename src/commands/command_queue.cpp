@@ -16,7 +16,14 @@ CommandQueue::Running::~Running() {
 bool CommandQueue::busy() const { return running_ > 0 || dialogOpen_(); }
 
 void CommandQueue::run(std::function<void()> change) {
-    if (!idle()) return post(std::move(change));
+    if (busy()) return post(std::move(change));
+    // Nothing runs: what still waits for the main loop goes first, in order, then this change.
+    while (!waiting_.empty()) {
+        const std::function<void()> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        runNow(next);
+        if (busy()) return post(std::move(change));
+    }
     runNow(change);
 }
 

@@ -27,7 +27,7 @@ public:
         CommandQueue& queue_;
     };
 
-    // Runs the change now when nothing runs and nothing waits; otherwise it waits its turn.
+    // Runs the change now when nothing runs, after what still waits; otherwise it waits its turn.
     void run(std::function<void()> change);
     // The change waits for the main loop even when nothing runs now (its sender is answered first).
     void post(std::function<void()> change);

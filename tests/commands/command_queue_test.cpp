@@ -48,8 +48,9 @@ TEST_F(Queue, WhatArrivesWhileAChangeRunsWaitsAndRunsInOrderFromTheLoop) {
 
 TEST_F(Queue, ACommandBehindWaitingChangesKeepsItsPlace) {
     queue.post(note("drop"));
-    queue.run(note("menu"));
-    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(ran.empty());  // a drop ends before its file loads
+    queue.run(note("menu"));   // from the main loop, with nothing running: what waits goes first
+    EXPECT_EQ(ran, (std::vector<std::string>{"drop", "menu"}));
     runLoop();
     EXPECT_EQ(ran, (std::vector<std::string>{"drop", "menu"}));
 }

@@ -105,7 +105,7 @@ TEST_F(ReadMainWindow, EveryControlWithTracksAndAClipIsNamed) {
     for (QMenu* menu : window.findChildren<QMenu*>())
         if (menu->actions().contains(rename)) emit menu->aboutToShow();
     rename->trigger();
-    ASSERT_EQ(clip->clip().name, "Chorus take");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clip->clip().name == "Chorus take"; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spokenName(clip) == "Chorus take"; }));
 }
 
