@@ -81,6 +81,13 @@ bool runWith(const std::function<bool(ExportDialogHost&)>& show, const std::func
     return show(host);
 }
 
+// Shows the dialog over the stored settings of its format.
+template <class Dialog, auto load>
+bool showStored(ExportDialogHost& host) {
+    Dialog dialog(load());
+    return host.run(dialog);
+}
+
 class ExportWindows : public sondel::test::ExportTest {};
 
 // The dialogs whose two radio buttons each enable their own controls.
@@ -93,24 +100,8 @@ struct RadioCase {
 
 TEST_F(ExportWindows, EachRadioButtonEnablesItsOwnControlsAndTheirCaptions) {
     const RadioCase cases[] = {
-        {"mp3",
-         [](ExportDialogHost& h) {
-             Mp3Dialog d(loadMp3Settings());
-             return h.run(d);
-         },
-         102,
-         105,
-         {103, 104},
-         {106, 107, 108}},
-        {"ogg",
-         [](ExportDialogHost& h) {
-             OggDialog d(loadOggSettings());
-             return h.run(d);
-         },
-         102,
-         105,
-         {108},
-         {106, 107}},
+        {"mp3", showStored<Mp3Dialog, loadMp3Settings>, 102, 105, {103, 104}, {106, 107, 108}},
+        {"ogg", showStored<OggDialog, loadOggSettings>, 102, 105, {108}, {106, 107}},
         {"aac",
          [](ExportDialogHost& h) {
              AacDialog d(loadAacSettings());
@@ -164,10 +155,7 @@ struct RestoreCase {
 TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
     const RestoreCase cases[] = {
         {"mp3",
-         [](ExportDialogHost& h) {
-             Mp3Dialog d(loadMp3Settings());
-             return h.run(d);
-         },
+         showStored<Mp3Dialog, loadMp3Settings>,
          [](QWidget* w) {
              click(w, 105);
              choose(w, 106, "8");
@@ -183,10 +171,7 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
          {{103, "128"}, {106, "32"}, {107, "128"}, {108, "4"}, {101, "Joint"}},
          {{102, true}, {105, false}, {104, true}, {109, false}}},
         {"ogg",
-         [](ExportDialogHost& h) {
-             OggDialog d(loadOggSettings());
-             return h.run(d);
-         },
+         showStored<OggDialog, loadOggSettings>,
          [](QWidget* w) {
              choose(w, 108, "10 (Highest)");
              click(w, 105);
@@ -199,10 +184,7 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
          {{108, "4"}, {106, "96"}, {107, "128"}, {110, "Stereo"}},
          {{102, true}, {105, false}, {104, true}}},  // the comment box keeps its state
         {"flac",
-         [](ExportDialogHost& h) {
-             FlacDialog d(loadFlacSettings());
-             return h.run(d);
-         },
+         showStored<FlacDialog, loadFlacSettings>,
          [](QWidget* w) {
              choose(w, 101, "8 (best)");
              choose(w, 102, "8000");
@@ -212,10 +194,7 @@ TEST_F(ExportWindows, RestoreDefaultsResetsTheControlsAndStoresNothing) {
          {{101, "4"}, {102, "44100"}, {103, "Stereo"}},
          {}},
         {"aac",
-         [](ExportDialogHost& h) {
-             AacDialog d(loadAacSettings());
-             return h.run(d);
-         },
+         showStored<AacDialog, loadAacSettings>,
          [](QWidget* w) {
              control<QComboBox>(w, 108)->setEditText("333");
              click(w, 102);
@@ -249,20 +228,15 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
     stored.constantBitRate = false;
     stored.vbrMaxBitRate = 192;
     saveMp3Settings(stored);
-    const bool ok = runWith(
-        [](ExportDialogHost& h) {
-            Mp3Dialog d(loadMp3Settings());
-            return h.run(d);
-        },
-        [](QWidget* w) {
-            EXPECT_EQ(shown(w, 107), "192");
-            EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
-            click(w, 102);
-            choose(w, 103, "64");
-            choose(w, 101, "Mono");
-            click(w, 109);
-            click(w, kIdOk);
-        });
+    const bool ok = runWith(showStored<Mp3Dialog, loadMp3Settings>, [](QWidget* w) {
+        EXPECT_EQ(shown(w, 107), "192");
+        EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
+        click(w, 102);
+        choose(w, 103, "64");
+        choose(w, 101, "Mono");
+        click(w, 109);
+        click(w, kIdOk);
+    });
     EXPECT_TRUE(ok);
     Mp3Settings expected = stored;
     expected.constantBitRate = true;
@@ -279,11 +253,7 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
         std::function<bool()> changedStored;
     };
     const Case cases[] = {
-        {"ogg",
-         [](ExportDialogHost& h) {
-             OggDialog d(loadOggSettings());
-             return h.run(d);
-         },
+        {"ogg", showStored<OggDialog, loadOggSettings>,
          [](QWidget* w) {
              click(w, 105);
              choose(w, 107, "224");
@@ -291,11 +261,7 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
              click(w, 104);
          },
          [] { return loadOggSettings() == OggSettings{false, 4, 96, 224, 2, true}; }},
-        {"flac",
-         [](ExportDialogHost& h) {
-             FlacDialog d(loadFlacSettings());
-             return h.run(d);
-         },
+        {"flac", showStored<FlacDialog, loadFlacSettings>,
          [](QWidget* w) {
              choose(w, 101, "8 (best)");
              choose(w, 102, "196000");
@@ -304,11 +270,7 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
          [] {
              return loadFlacSettings() == FlacSettings{8, 2, 196000};
          }},
-        {"aac",
-         [](ExportDialogHost& h) {
-             AacDialog d(loadAacSettings());
-             return h.run(d);
-         },
+        {"aac", showStored<AacDialog, loadAacSettings>,
          [](QWidget* w) {
              control<QComboBox>(w, 108)->setEditText("0");
              click(w, 107);
@@ -316,21 +278,13 @@ TEST_F(ExportWindows, OkStoresWhatTheControlsShowAndCancelStoresNothing) {
          [] {
              return loadAacSettings() == AacSettings{false, 128, 100, false, true};
          }},  // 0 becomes 100
-        {"amr",
-         [](ExportDialogHost& h) {
-             AmrDialog d(loadAmrSettings());
-             return h.run(d);
-         },
+        {"amr", showStored<AmrDialog, loadAmrSettings>,
          [](QWidget* w) {
              EXPECT_EQ(shown(w, 101), "7.4");
              choose(w, 101, "12.2");
          },
          [] { return loadAmrSettings().modeRateSelection == 7; }},
-        {"mpc",
-         [](ExportDialogHost& h) {
-             MpcDialog d(loadMpcSettings());
-             return h.run(d);
-         },
+        {"mpc", showStored<MpcDialog, loadMpcSettings>,
          [](QWidget* w) {
              EXPECT_TRUE(control<QRadioButton>(w, 105)->isChecked());
              click(w, 108);
